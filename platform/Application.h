@@ -1,0 +1,46 @@
+#pragma once
+// The application object: asks once for the main window and runs the message loop until
+// that window is destroyed.
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class MdiFrame;
+
+class Application {
+public:
+    /// Sets Qt up when no QApplication exists yet (tests make their own).
+    Application(std::string name, int& argc, char** argv);
+    virtual ~Application();
+
+    const std::string& Name() const { return name; }
+    /// Builds the main window; called once by Run or Start.
+    virtual MdiFrame* InitMainWindow() = 0;
+    /// Creates and shows the main window without entering the loop. False on failure.
+    bool Start();
+    /// Start, then the message loop; the exit code.
+    int Run();
+    MdiFrame* MainWindow() const { return mainWindow; }
+
+private:
+    friend class MdiFrame;
+    std::string name;
+    MdiFrame* mainWindow = nullptr;
+    struct QtApp;
+    std::unique_ptr<QtApp> qt;
+};
+
+/// Ends the message loop with an exit code.
+void PostQuitMessage(int exitCode);
+/// The running application object, or null.
+Application* CurrentApplication();
+
+} // namespace platform
+
+namespace platform {
+/// True once PostQuitMessage was called; its exit code.
+bool QuitPosted();
+int QuitCode();
+} // namespace platform

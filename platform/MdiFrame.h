@@ -1,0 +1,61 @@
+#pragma once
+// The frame of a multiple-document window: a menu, a workspace filling the client area,
+// and child windows inside the workspace.
+
+#include "platform/Window.h"
+
+#include <string>
+
+namespace platform {
+
+class MdiFrame : public Window {
+public:
+    /// menuName names a registered menu; windowMenu is the index of the popup that gets the
+    /// list of open child windows.
+    MdiFrame(std::string_view title, std::string menuName, int windowMenu);
+    ~MdiFrame() override;
+
+    /// Creates the platform window of a child object as an MDI child. On failure the box
+    /// "Error code = %d. Continue?" asks whether to go on (No ends the program) and the
+    /// object is destroyed; the result is then null.
+    Window* CreateChild(Window* child);
+    /// A close request: asks the children, then destroys the frame. False when refused.
+    bool CloseFrame();
+    /// Destroys one child: its platform window, then the object.
+    void DestroyChild(Window* child);
+    /// The active child, or null.
+    Window* ActiveChild() const;
+    void ActivateChild(Window* child);
+    /// Shows the frame.
+    void Show();
+    bool EndSessionQuery();
+    std::string ClassName() const override { return "MdiFrame"; }
+    /// The popup index that lists the open children.
+    int WindowMenuIndex() const { return windowMenu; }
+    const std::string& MenuName() const { return menuName; }
+
+protected:
+    bool CreatePlatformWindow() override;
+    void DefaultProc(Message& msg) override;
+
+private:
+    std::string menuName;
+    int windowMenu;
+};
+
+/// A child window inside an MDI frame's workspace.
+class MdiChild : public Window {
+public:
+    MdiChild(Window* parent, std::string_view title);
+    /// Outer size W x H gives a client area of (W - 8) x (H - 28).
+    static constexpr int frameWidth = 8;
+    static constexpr int frameHeight = 28;
+    bool IsMinimized() const;
+    bool IsMaximized() const;
+
+protected:
+    bool CreatePlatformWindow() override;
+    void DefaultProc(Message& msg) override;
+};
+
+} // namespace platform

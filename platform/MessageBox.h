@@ -1,0 +1,44 @@
+#pragma once
+// Modal message boxes with Czech buttons. Tests install a responder that records every box
+// and answers it, so that no test waits for a person.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Window;
+
+constexpr unsigned MB_OK = 0x0000;
+constexpr unsigned MB_OKCANCEL = 0x0001;
+constexpr unsigned MB_YESNO = 0x0004;
+constexpr unsigned MB_ICONHAND = 0x0010;
+constexpr unsigned MB_ICONSTOP = MB_ICONHAND;
+constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
+constexpr unsigned MB_ICONASTERISK = 0x0040;
+constexpr unsigned MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr unsigned MB_SYSTEMMODAL = 0x1000;
+constexpr unsigned MB_TYPEMASK = 0x000F;
+constexpr unsigned MB_ICONMASK = 0x00F0;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+struct MessageBoxRecord {
+    Window* owner = nullptr;
+    std::string text;  ///< Windows-1250 bytes
+    std::string title; ///< Windows-1250 bytes
+    unsigned flags = 0;
+};
+
+using MessageBoxResponder = std::function<int(const MessageBoxRecord&)>;
+
+/// Shows a modal box and returns the button chosen (IDOK, IDCANCEL, IDYES, IDNO).
+int MessageBox(Window* owner, std::string_view text, std::string_view title, unsigned flags);
+/// Replaces the real box; an empty responder brings the real box back.
+void SetMessageBoxResponder(MessageBoxResponder responder);
+
+} // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+// Inside the layer: the Qt widgets that stand for the window objects. Nothing outside
+// platform/ (tests aside) includes this.
+
+#include "platform/Canvas.h"
+#include "platform/Window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringListModel>
+
+#include <memory>
+
+namespace platform {
+
+/// Every widget that stands for a window object knows its owner until the object lets go.
+struct Owned {
+    Window* owner = nullptr;
+};
+
+struct NativeWindow {
+    QPointer<QWidget> top;             ///< the outermost widget: main window, sub-window or control
+    QPointer<QWidget> client;          ///< where controls live and the canvas is shown
+    QPointer<QMdiSubWindow> sub;       ///< MDI children only
+    QPointer<QMdiArea> workspace;      ///< frames only
+    std::unique_ptr<Canvas> canvas;    ///< frames and children
+    bool canvasValid = false;
+    bool inPaint = false;
+    Colour background = RGB(192, 192, 192);
+    QStringListModel* comboModel = nullptr;
+    std::string iconName;
+    bool arrowCursor = true;
+};
+
+/// The client area of a frame or MDI child: shows the canvas and turns mouse presses and
+/// paint requests into messages.
+class ClientArea : public QWidget, public Owned {
+public:
+    ClientArea(Window* owner, QWidget* parent);
+    QSize sizeHint() const override { return hint; }
+    QSize hint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+/// The frame of an MDI child. Every request to size, move, maximise, minimise, restore or
+/// close it becomes a system command to the window, and happens only when the window
+/// passes it on to the default handling.
+class ChildFrame : public QMdiSubWindow, public Owned {
+public:
+    explicit ChildFrame(Window* owner);
+    /// Runs a system command's effect; native is the mouse event it came from, if any.
+    void Perform(unsigned value, QMouseEvent* native);
+    bool closingForReal = false;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    unsigned SystemCommandAt(const QPoint& pos) const;
+    void SendSysCommand(unsigned value, QMouseEvent* native);
+    bool swallowMouse = false;
+    unsigned pressedButton = 0;
+};
+
+class FrameWidget : public QMainWindow, public Owned {
+public:
+    explicit FrameWidget(Window* owner);
+    bool closingForReal = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class EditWidget : public QLineEdit, public Owned {
+public:
+    EditWidget(Window* owner, QWidget* parent);
+    /// The edit's own handling of a key.
+    void DefaultKey(QKeyEvent* event);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+/// The widget of a window object, or null.
+QWidget* TopWidget(const Window& window);
+QWidget* ClientWidget(const Window& window);
+/// Lets go of the owner in this widget and every widget inside it.
+void ReleaseOwners(QWidget* widget);
+/// The window object a widget stands for, or null.
+Window* OwnerOf(QWidget* widget);
+/// An icon from a registered XPM resource.
+QIcon IconFromResource(const std::string& name);
+
+} // namespace platform

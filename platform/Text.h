@@ -1,0 +1,16 @@
+#pragma once
+// The system's texts are Windows-1250 bytes; the screen speaks Unicode. These two are the
+// only place where one becomes the other.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Windows-1250 bytes to UTF-8. Bytes the code page leaves undefined become U+FFFD.
+std::string AnsiToUtf8(std::string_view ansi);
+/// UTF-8 to Windows-1250 bytes; ok is false when some character has no Windows-1250 byte
+/// (such characters are left out).
+std::string Utf8ToAnsi(std::string_view utf8, bool* ok = nullptr);
+
+} // namespace platform

@@ -1,0 +1,367 @@
+#include "platform/Window.h"
+
+#include "platform/CanvasImpl.h"
+#include "platform/Controls.h"
+#include "platform/QtText.h"
+#include "platform/QtWindows.h"
+#include "platform/Resources.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+int failingCreations = 0;
+
+std::map<std::string, WindowClass>& ClassRegistry()
+{
+    static std::map<std::string, WindowClass> classes;
+    return classes;
+}
+
+} // namespace
+
+void FailWindowCreations(int n) { failingCreations = n; }
+
+Window::Window(Window* parent, std::string_view title) : parent(parent), title(title)
+{
+    if (parent)
+        parent->children.push_back(this);
+}
+
+Window::~Window()
+{
+    DestroyPlatformWindow();
+    // The children are destroyed oldest first; each one takes itself off the list.
+    while (!children.empty())
+        delete children.front();
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+bool Window::Create()
+{
+    if (failingCreations > 0) {
+        --failingCreations;
+        return false;
+    }
+    if (!CreatePlatformWindow())
+        return false;
+    SetUp();
+    return true;
+}
+
+bool Window::IsCreated() const { return native && native->top; }
+
+void Window::DestroyPlatformWindow()
+{
+    if (!native)
+        return;
+    QWidget* top = native->top;
+    if (top) {
+        // Let go first, so that the focus changes of the teardown reach no half-gone object.
+        ReleaseOwners(top);
+        top->hide();
+        top->deleteLater();
+        top->setParent(nullptr);
+    }
+    native.reset();
+}
+
+void Window::SetUp()
+{
+    for (Window* child : children)
+        if (dynamic_cast<Control*>(child) && !child->IsCreated())
+            child->Create();
+}
+
+bool Window::ChildrenMayClose()
+{
+    // A copy: a child's question may open a message box whose loop runs other code.
+    const std::vector<Window*> list = children;
+    for (Window* child : list)
+        if (!dynamic_cast<Control*>(child) && !child->MayClose())
+            return false;
+    return true;
+}
+
+void Window::GetWindowClass(WindowClass& cls)
+{
+    cls.icon.clear();
+    cls.background = GetStockObject(WHITE_BRUSH);
+    cls.arrowCursor = true;
+    cls.redrawOnSize = false;
+}
+
+long Window::Dispatch(Message& msg)
+{
+    dispatching.push_back(&msg);
+    switch (msg.message) {
+    case WM_PAINT:
+        Paint(*static_cast<DeviceContext*>(msg.native));
+        break;
+    case WM_COMMAND:
+        if (msg.lParam == 0)
+            OnMenuCommand(int(msg.wParam));
+        else
+            OnCommand(int(msg.wParam), int(std::int16_t(msg.lParam >> 16)));
+        break;
+    case WM_SYSCOMMAND:
+        OnSysCommand(unsigned(msg.wParam));
+        break;
+    case WM_CHAR:
+        OnChar(unsigned(msg.wParam));
+        break;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(int(std::int16_t(msg.lParam & 0xFFFF)),
+                      int(std::int16_t((msg.lParam >> 16) & 0xFFFF)));
+        break;
+    case WM_HSCROLL:
+        OnHScroll(int(msg.wParam), int(std::int16_t(msg.lParam & 0xFFFF)),
+                  int(std::int16_t((msg.lParam >> 16) & 0xFFFF)));
+        break;
+    case WM_CTLCOLOR: {
+        auto* request = static_cast<std::pair<DeviceContext*, Control*>*>(msg.native);
+        HGDIOBJ brush = OnCtlColor(*request->first, *request->second,
+                                   request->second->ColourKind());
+        msg.result = reinterpret_cast<long>(brush);
+        break;
+    }
+    case WM_KILLFOCUS:
+        OnKillFocus();
+        break;
+    default:
+        DefaultHandling();
+        break;
+    }
+    dispatching.pop_back();
+    return msg.result;
+}
+
+void Window::DefaultHandling()
+{
+    if (!dispatching.empty())
+        DefaultProc(*dispatching.back());
+}
+
+void Window::DefaultProc(Message& msg)
+{
+    // A control's notification that its parent leaves alone goes no further; a menu
+    // command nobody handles is dropped as well.
+    if (msg.message == WM_CTLCOLOR)
+        msg.result = 0;
+}
+
+void Window::Paint(DeviceContext&) { DefaultHandling(); }
+void Window::OnCommand(int, int) { DefaultHandling(); }
+void Window::OnMenuCommand(int) { DefaultHandling(); }
+void Window::OnSysCommand(unsigned) { DefaultHandling(); }
+void Window::OnChar(unsigned) { DefaultHandling(); }
+void Window::OnLButtonDown(int, int) { DefaultHandling(); }
+void Window::OnHScroll(int, int, int) { DefaultHandling(); }
+HGDIOBJ Window::OnCtlColor(DeviceContext&, Control&, int)
+{
+    DefaultHandling();
+    return nullptr;
+}
+void Window::OnKillFocus() { DefaultHandling(); }
+
+void Window::SetTitle(std::string_view text)
+{
+    title = text;
+    if (native && native->top)
+        native->top->setWindowTitle(FromAnsi(title));
+}
+
+std::string Window::GetText() const { return title; }
+void Window::SetText(std::string_view text) { SetTitle(text); }
+
+void Window::SetFocus()
+{
+    if (!native)
+        return;
+    if (native->sub && native->sub->mdiArea())
+        native->sub->mdiArea()->setActiveSubWindow(native->sub);
+    QWidget* target = native->client ? native->client.data() : native->top.data();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+bool Window::HasFocus() const
+{
+    if (!native)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == native->client || (!native->client && focus == native->top));
+}
+
+Canvas* Window::ClientCanvas() { return native ? native->canvas.get() : nullptr; }
+
+void Window::Invalidate()
+{
+    if (!native || !native->client)
+        return;
+    native->canvasValid = false;
+    native->client->update();
+}
+
+int Window::ClientWidth() const
+{
+    return native && native->client ? native->client->width() : 0;
+}
+
+int Window::ClientHeight() const
+{
+    return native && native->client ? native->client->height() : 0;
+}
+
+void Window::SetNative(std::unique_ptr<NativeWindow> window) { native = std::move(window); }
+
+bool Window::CreatePlatformWindow() { return false; }
+
+void Window::ApplyWindowClass(NativeWindow& window)
+{
+    auto& classes = ClassRegistry();
+    auto found = classes.find(ClassName());
+    if (found == classes.end()) {
+        WindowClass cls;
+        GetWindowClass(cls);
+        found = classes.emplace(ClassName(), cls).first;
+    }
+    const WindowClass& cls = found->second;
+    window.background = cls.background ? ColourOf(cls.background) : RGB(255, 255, 255);
+    window.iconName = cls.icon;
+    window.arrowCursor = cls.arrowCursor;
+}
+
+bool Window::CreateClientArea(NativeWindow& window, int width, int height)
+{
+    ApplyWindowClass(window);
+    auto* client = new ClientArea(this, nullptr);
+    client->hint = QSize(width, height);
+    client->resize(width, height);
+    if (window.arrowCursor)
+        client->setCursor(Qt::ArrowCursor);
+    window.client = client;
+    window.canvas = std::make_unique<Canvas>(width, height, window.background);
+    return true;
+}
+
+Window* GetFocus() { return OwnerOf(QApplication::focusWidget()); }
+
+DeviceContext* GetDC(Window& window)
+{
+    Canvas* canvas = window.ClientCanvas();
+    if (!canvas)
+        return nullptr;
+    return new DeviceContext(*canvas);
+}
+
+void ReleaseDC(Window& window, DeviceContext* dc)
+{
+    delete dc;
+    NativeWindow* native = window.Native();
+    if (native && native->client && !native->inPaint)
+        native->client->update();
+}
+
+// ---- the Qt side ----
+
+QWidget* TopWidget(const Window& window)
+{
+    return window.Native() ? window.Native()->top.data() : nullptr;
+}
+
+QWidget* ClientWidget(const Window& window)
+{
+    return window.Native() ? window.Native()->client.data() : nullptr;
+}
+
+void ReleaseOwners(QWidget* widget)
+{
+    if (!widget)
+        return;
+    if (auto* owned = dynamic_cast<Owned*>(widget))
+        owned->owner = nullptr;
+    for (QWidget* inner : widget->findChildren<QWidget*>())
+        if (auto* owned = dynamic_cast<Owned*>(inner))
+            owned->owner = nullptr;
+}
+
+Window* OwnerOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* owned = dynamic_cast<Owned*>(w))
+            return owned->owner;
+    return nullptr;
+}
+
+QIcon IconFromResource(const std::string& name)
+{
+    const char* const* xpm = FindIcon(name);
+    return xpm ? QIcon(QPixmap(xpm)) : QIcon();
+}
+
+ClientArea::ClientArea(Window* window, QWidget* parent) : QWidget(parent)
+{
+    owner = window;
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientArea::paintEvent(QPaintEvent*)
+{
+    NativeWindow* native = owner ? owner->Native() : nullptr;
+    if (!native || !native->canvas)
+        return;
+    if (!native->canvasValid) {
+        native->canvasValid = true;
+        native->inPaint = true;
+        native->canvas->Fill(native->background);
+        DeviceContext dc(*native->canvas);
+        Message msg{WM_PAINT, 0, 0, 0, &dc};
+        Window* window = owner;
+        window->Dispatch(msg);
+        if (window->Native() == native)
+            native->inPaint = false;
+    }
+    if (owner && owner->Native() == native) {
+        QPainter painter(this);
+        painter.drawImage(0, 0, native->canvas->Native().image);
+    }
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !owner) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    Message msg{WM_LBUTTONDOWN, 0,
+                std::intptr_t((std::uint32_t(std::uint16_t(p.y())) << 16) | std::uint16_t(p.x())),
+                0, event};
+    owner->Dispatch(msg);
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    NativeWindow* native = owner ? owner->Native() : nullptr;
+    if (native && native->canvas &&
+        (native->canvas->Width() != width() || native->canvas->Height() != height())) {
+        native->canvas->Resize(width(), height(), native->background);
+        native->canvasValid = false;
+        update();
+    }
+}
+
+} // namespace platform

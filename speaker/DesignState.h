@@ -1,0 +1,48 @@
+#pragma once
+// The one current design: the driver, the box values, the notice being delivered, the
+// drawing objects the graphs share and the open flag of every child window.
+
+#include "platform/Gdi.h"
+#include "speaker/SpeakerRecord.h"
+
+#include <cstdint>
+
+class MainFrame;
+
+/// The six box values, kept together so that the enclosure window's memory slots copy them
+/// as one block.
+struct BoxValues {
+    float Vb = 50;         ///< litre
+    float fc = 50;         ///< Hz
+    float Qtc = 0.8f;
+    float fb = 0;          ///< Hz
+    float Sb = 24;         ///< cm2
+    float portLength = 0;  ///< cm
+};
+
+constexpr std::int16_t noticeRecalc = -2;
+
+struct DesignState {
+    MainFrame* mainFrame = nullptr;
+    SpeakerRecord speaker; ///< the driver block
+    BoxValues box;
+    std::int32_t noticeValue = 0;
+    std::int16_t noticeTarget = 0;
+    std::int16_t noticeCode = 0;
+    platform::HGDIOBJ redPen = nullptr;
+    platform::HGDIOBJ greenPen = nullptr;
+    platform::HGDIOBJ gridPen = nullptr;
+    platform::HGDIOBJ plotFont = nullptr;
+    std::int16_t speakerOpen = 0;
+    std::int16_t alignmentOpen = 0;
+    std::int16_t closedResponseOpen = 0;
+    std::int16_t enclosureOpen = 0;
+    std::int16_t reflexResponseOpen = 0;
+    std::int16_t portLengthOpen = 0;
+    std::int16_t use90dB = 0;
+};
+
+extern DesignState designState;
+
+/// The driver "ARN-312-00/8" and the box values the program starts with.
+void WriteDefaultDesign(DesignState& state);
