@@ -1,0 +1,178 @@
+#include "ProgramFixture.h"
+
+#include "speaker/SpeakerRecord.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+int argcStore = 1;
+char argv0[] = "zunda";
+char* argvStore[] = {argv0, nullptr};
+} // namespace
+
+void ProgramTest::SetUp()
+{
+    oldDir = std::filesystem::current_path();
+    char pattern[] = "/tmp/zunda-test-XXXXXX";
+    dir = mkdtemp(pattern);
+    std::filesystem::current_path(dir);
+    if (auto bytes = DatabaseBytes())
+        WriteFile(*bytes);
+    platform::SetMessageBoxResponder([this](const platform::MessageBoxRecord& box) {
+        boxes.push_back(box);
+        if (!answers.empty()) {
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        return (box.flags & platform::MB_TYPEMASK) == platform::MB_YESNO ? platform::IDYES
+                                                                          : platform::IDOK;
+    });
+    if (startInSetUp)
+        StartProgram();
+}
+
+void ProgramTest::StartProgram()
+{
+    app = std::make_unique<App>(argcStore, argvStore);
+    ASSERT_TRUE(app->Start());
+    frame = static_cast<MainFrame*>(app->MainWindow());
+    ASSERT_NE(frame, nullptr);
+    QWidget* top = Widget(*frame);
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+}
+
+void ProgramTest::StopProgram()
+{
+    app.reset();
+    frame = nullptr;
+}
+
+void ProgramTest::TearDown()
+{
+    StopProgram();
+    platform::SetMessageBoxResponder({});
+    std::filesystem::current_path(oldDir);
+    std::error_code ignored;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void ProgramTest::ChooseMenu(int command)
+{
+    QWidget* top = Widget(*frame);
+    auto* window = static_cast<QMainWindow*>(top);
+    // Find the action the menu built for the command by walking the menu in order.
+    const auto* bar = platform::FindMenu(frame->MenuName());
+    ASSERT_NE(bar, nullptr);
+    const auto barActions = window->menuBar()->actions();
+    for (qsizetype i = 0; i < barActions.size() && i < qsizetype(bar->size()); ++i) {
+        const auto& item = (*bar)[std::size_t(i)];
+        if (!item.IsPopup()) {
+            if (item.command == command) {
+                barActions[i]->trigger();
+                return;
+            }
+            continue;
+        }
+        QMenu* popup = barActions[i]->menu();
+        const auto entries = popup->actions();
+        for (std::size_t j = 0; j < item.items.size() && j < std::size_t(entries.size()); ++j)
+            if (item.items[j].command == command) {
+                entries[qsizetype(j)]->trigger();
+                return;
+            }
+    }
+    FAIL() << "no menu entry for command " << command;
+}
+
+bool ProgramTest::ChooseMenuText(const std::string& utf8)
+{
+    auto* window = static_cast<QMainWindow*>(Widget(*frame));
+    const QString wanted = QString::fromStdString(utf8);
+    for (QAction* action : window->menuBar()->actions()) {
+        if (action->text() == wanted) {
+            action->trigger();
+            return true;
+        }
+        if (QMenu* popup = action->menu())
+            for (QAction* entry : popup->actions())
+                if (entry->text() == wanted) {
+                    entry->trigger();
+                    return true;
+                }
+    }
+    return false;
+}
+
+void ProgramTest::Type(platform::Edit& field, const std::string& utf8, Qt::Key then)
+{
+    QWidget* widget = Widget(field);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, widget->height() / 2));
+    field.SetSelection(0, -1);
+    QTest::keyClicks(widget, QString::fromStdString(utf8));
+    if (then != Qt::Key_unknown)
+        QTest::keyClick(widget, then);
+}
+
+void ProgramTest::Key(platform::Window& control, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    QWidget* widget = Widget(control);
+    if (!widget)
+        widget = Client(control);
+    QTest::keyClick(widget, key, mods);
+}
+
+void ProgramTest::Click(platform::Window& control)
+{
+    QWidget* widget = Widget(control);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void ProgramTest::ClickClient(platform::Window& window, int x, int y)
+{
+    QTest::mouseClick(Client(window), Qt::LeftButton, {}, QPoint(x, y));
+}
+
+std::string ProgramTest::TextOf(const platform::Window& control) { return U8(control.GetText()); }
+
+std::string ProgramTest::FileBytes(const std::string& name) const
+{
+    std::ifstream in(dir / name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void ProgramTest::WriteFile(const std::string& bytes, const std::string& name) const
+{
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string RecordBytes(const std::string& nameAnsi, float fs, float Qts, float Vas, float Pmax,
+                        float sensitivity, float Rdc, float Znom, float Sd, float Xmax)
+{
+    SpeakerRecord record;
+    record.SetName(nameAnsi);
+    record.fs = fs;
+    record.Qts = Qts;
+    record.Vas = Vas;
+    record.Pmax = Pmax;
+    record.sensitivity = sensitivity;
+    record.Rdc = Rdc;
+    record.Znom = Znom;
+    record.Sd = Sd;
+    record.Xmax = Xmax;
+    std::string bytes(recordSize, '\0');
+    RecordToBytes(record, reinterpret_cast<std::uint8_t*>(bytes.data()));
+    return bytes;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Starts the real program, App and MainFrame, in a fresh temporary working directory that
+// holds the data.z20 a test wants, with every message box recorded and answered.
+
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/QtWindows.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "shell/App.h"
+#include "shell/DesignWindow.h"
+#include "shell/MainFrame.h"
+#include "speaker/DesignState.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ProgramTest : public ::testing::Test {
+protected:
+    /// The bytes of data.z20 to start with; nullopt starts without a file.
+    virtual std::optional<std::string> DatabaseBytes() { return std::nullopt; }
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Starts the program (SetUp does it unless startInSetUp is false).
+    void StartProgram();
+    /// Ends the program without the exit question (the application object goes).
+    void StopProgram();
+
+    MainFrame& Frame() { return *frame; }
+    /// The open child window of a class, or null.
+    template <class T> T* Find() const
+    {
+        for (platform::Window* child : frame->Children())
+            if (auto* window = dynamic_cast<T*>(child))
+                return window;
+        return nullptr;
+    }
+    /// Chooses a menu entry with its command through the real menu action.
+    void ChooseMenu(int command);
+    /// Chooses a menu entry by its visible (UTF-8) text.
+    bool ChooseMenuText(const std::string& utf8);
+
+    /// The Qt widget of a control or window.
+    static QWidget* Widget(const platform::Window& window) { return platform::TopWidget(window); }
+    static QWidget* Client(const platform::Window& window) { return platform::ClientWidget(window); }
+    /// Clicks into an edit, selects all, types the text and presses one key (Tab unless told).
+    static void Type(platform::Edit& field, const std::string& utf8, Qt::Key then = Qt::Key_Tab);
+    static void Key(platform::Window& control, Qt::Key key, Qt::KeyboardModifiers mods = {});
+    static void Click(platform::Window& control);
+    /// A left click at client coordinates of a window.
+    static void ClickClient(platform::Window& window, int x, int y);
+    static std::string TextOf(const platform::Window& control);
+
+    std::string Dir() const { return dir.string(); }
+    std::string FileBytes(const std::string& name = "data.z20") const;
+    void WriteFile(const std::string& bytes, const std::string& name = "data.z20") const;
+
+    std::vector<platform::MessageBoxRecord> boxes;
+    std::deque<int> answers; ///< answers of the coming boxes; IDOK (or IDYES) when empty
+    bool startInSetUp = true;
+
+    std::unique_ptr<App> app;
+    MainFrame* frame = nullptr;
+
+private:
+    std::filesystem::path dir;
+    std::filesystem::path oldDir;
+};
+
+/// A record of 56 bytes with a name and values, for building test databases.
+std::string RecordBytes(const std::string& nameAnsi, float fs = 22, float Qts = 0.34f,
+                        float Vas = 203, float Pmax = 100, float sensitivity = 90,
+                        float Rdc = 6.7f, float Znom = 8, float Sd = 490, float Xmax = 5);
+/// The UTF-8 form of Windows-1250 bytes and back, for readable assertions.
+inline std::string U8(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
+inline std::string Ansi(const std::string& utf8) { return platform::Utf8ToAnsi(utf8); }
