@@ -1,0 +1,145 @@
+#include "platform/DeviceContext.h"
+
+#include "platform/Canvas.h"
+#include "platform/CanvasImpl.h"
+#include "platform/GdiObject.h"
+#include "platform/QtText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cstdlib>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// A selected object deleted behind the context's back is never looked at: drawing then
+// uses the stock object a fresh context starts with.
+const GdiObject& Usable(HGDIOBJ object, int stockFallback)
+{
+    return *(IsUsableObject(object) ? object : GetStockObject(stockFallback));
+}
+
+} // namespace
+
+DeviceContext::DeviceContext(Canvas& canvas)
+    : canvas(canvas), pen(GetStockObject(BLACK_PEN)), brush(GetStockObject(WHITE_BRUSH)),
+      font(GetStockObject(SYSTEM_FONT))
+{
+}
+
+DeviceContext::~DeviceContext() = default;
+
+HGDIOBJ DeviceContext::SelectObject(HGDIOBJ object)
+{
+    if (!IsUsableObject(object))
+        return nullptr;
+    HGDIOBJ* slot = nullptr;
+    switch (object->kind) {
+    case GdiKind::Pen: slot = &pen; break;
+    case GdiKind::Brush: slot = &brush; break;
+    case GdiKind::Font: slot = &font; break;
+    }
+    return std::exchange(*slot, object);
+}
+
+void DeviceContext::MoveTo(int x, int y)
+{
+    penX = x;
+    penY = y;
+}
+
+void DeviceContext::LineTo(int x, int y)
+{
+    const GdiObject& current = Usable(pen, BLACK_PEN);
+    if (!current.IsNullPen()) {
+        // Bresenham from the current position; the loop stops on reaching the end point,
+        // so the end point itself is left for the next line to cover.
+        int px = penX;
+        int py = penY;
+        const int dx = std::abs(x - px);
+        const int dy = -std::abs(y - py);
+        const int sx = px < x ? 1 : -1;
+        const int sy = py < y ? 1 : -1;
+        int error = dx + dy;
+        while (px != x || py != y) {
+            canvas.SetPixel(px, py, current.colour);
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                px += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                py += sy;
+            }
+        }
+    }
+    penX = x;
+    penY = y;
+}
+
+void DeviceContext::Rectangle(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (left == right || top == bottom)
+        return;
+    const GdiObject& outline = Usable(pen, BLACK_PEN);
+    const GdiObject& fill = Usable(brush, WHITE_BRUSH);
+    const bool framed = !outline.IsNullPen();
+    if (!fill.nullBrush) {
+        if (framed)
+            canvas.FillRect(left + 1, top + 1, right - 1, bottom - 1, fill.colour);
+        else
+            canvas.FillRect(left, top, right, bottom, fill.colour);
+    }
+    if (framed) {
+        canvas.FillRect(left, top, right, top + 1, outline.colour);
+        canvas.FillRect(left, bottom - 1, right, bottom, outline.colour);
+        canvas.FillRect(left, top, left + 1, bottom, outline.colour);
+        canvas.FillRect(right - 1, top, right, bottom, outline.colour);
+    }
+}
+
+void DeviceContext::TextOut(int x, int y, std::string_view text)
+{
+    if (text.empty())
+        return;
+    const ResolvedFont& resolved = Usable(font, SYSTEM_FONT).Font();
+    const QString unicode = FromAnsi(text);
+    const int advance = QFontMetrics(resolved.font).horizontalAdvance(unicode);
+    if (bkMode == OPAQUE)
+        canvas.FillRect(x, y, x + advance, y + resolved.CellHeight(), bkColour);
+    QPainter painter(&canvas.Native().image);
+    // Glyphs stay inside their cells, as the font's ascent and descent promise: accented
+    // capitals of small sizes would otherwise reach a row or two above the text's top edge.
+    painter.setClipRect(x, y, advance, resolved.CellHeight());
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(resolved.font);
+    painter.setPen(ToQColor(textColour));
+    painter.drawText(QPoint(x, y + resolved.ascent), unicode);
+}
+
+int DeviceContext::SetBkMode(int mode)
+{
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
+    return std::exchange(bkMode, mode);
+}
+
+Colour DeviceContext::SetBkColor(Colour colour)
+{
+    return std::exchange(bkColour, colour & 0xFFFFFF);
+}
+
+Colour DeviceContext::SetTextColor(Colour colour)
+{
+    return std::exchange(textColour, colour & 0xFFFFFF);
+}
+
+} // namespace platform

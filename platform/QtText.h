@@ -1,0 +1,20 @@
+#pragma once
+// Internal to platform/: the Windows-1250 conversions in Qt's own string type, for the code
+// that hands the system's texts to Qt widgets and painters.
+
+#include <QChar>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Windows-1250 bytes to Unicode; bytes the code page leaves undefined become U+FFFD.
+QString FromAnsi(std::string_view ansi);
+/// Unicode to Windows-1250 bytes; characters without a byte are left out and ok is false.
+std::string ToAnsi(const QString& text, bool* ok = nullptr);
+bool IsAnsiRepresentable(char32_t c);
+inline bool IsAnsiRepresentable(QChar c) { return IsAnsiRepresentable(char32_t(c.unicode())); }
+
+} // namespace platform

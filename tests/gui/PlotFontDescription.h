@@ -1,0 +1,14 @@
+#pragma once
+// The graphs' label font as the frame describes it.
+
+#include "platform/Gdi.h"
+
+inline platform::LogFont PlotFontDescription()
+{
+    platform::LogFont description;
+    description.height = 12;
+    description.weight = platform::FW_BOLD;
+    description.pitchAndFamily = platform::VARIABLE_PITCH | platform::FF_SWISS;
+    description.faceName = "Arial CE";
+    return description;
+}
