@@ -1,0 +1,210 @@
+// Replacing a file as a whole, with faults injected into every single step.
+#include "FileFixture.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using platform::AtomicFile;
+using platform::FileOp;
+using platform::ReadFile;
+using platform::SetFileFaultHook;
+
+namespace {
+
+class FileTest : public FileFixture {};
+
+TEST_F(FileTest, SavedBlocksReadBackInOrderThroughEveryStep)
+{
+    std::vector<FileOp> ops;
+    std::set<std::string> duringSync;
+    SetFileFaultHook([&](FileOp op) {
+        ops.push_back(op);
+        if (op == FileOp::Sync)
+            duringSync = Entries(dir);
+        return false;
+    });
+    const std::string bytes = Pattern(112, 'a');
+    ASSERT_TRUE(Save(path, bytes));
+    EXPECT_EQ(ops, (std::vector<FileOp>{FileOp::Create, FileOp::Write, FileOp::Write, FileOp::Sync,
+                                        FileOp::Close, FileOp::Rename, FileOp::DirSync}));
+    // The data went to a hidden file beside the target, not into the target.
+    ASSERT_EQ(duringSync.size(), 1u);
+    EXPECT_TRUE(duringSync.begin()->starts_with(".data.z20."));
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
+
+    const mode_t mask = umask(022);
+    umask(mask);
+    EXPECT_EQ(Mode(path), 0666 & ~mask);
+
+    ops.clear();
+    auto in = ReadFile::Open(path);
+    ASSERT_NE(in, nullptr);
+    char block[56];
+    std::string back;
+    long got;
+    while ((got = in->Read(block, sizeof block)) == 56)
+        back.append(block, 56);
+    EXPECT_EQ(got, 0);
+    EXPECT_TRUE(in->Close());
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(ops, (std::vector<FileOp>{FileOp::OpenRead, FileOp::Read, FileOp::Read, FileOp::Read,
+                                        FileOp::CloseRead}));
+}
+
+class FileFaultTest : public FileTest, public ::testing::WithParamInterface<FileOp> {};
+
+TEST_P(FileFaultTest, FailedStepLeavesOldFileAsItWas)
+{
+    const std::string old = Pattern(168, 'o');
+    Put(path, old, 0640);
+    const FileOp failing = GetParam();
+    int hits = 0;
+    SetFileFaultHook([&](FileOp op) { return op == failing && ++hits == 1; });
+    errno = 0;
+    EXPECT_FALSE(Save(path, Pattern(112, 'n')));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(Get(path), old);
+    EXPECT_EQ(Mode(path), 0640u);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
+}
+
+std::string StepName(const ::testing::TestParamInfo<FileOp>& info)
+{
+    static const char* const names[] = {"Create", "Write", "Sync", "Close", "Rename"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, FileFaultTest,
+                         ::testing::Values(FileOp::Create, FileOp::Write, FileOp::Sync, FileOp::Close,
+                                           FileOp::Rename),
+                         StepName);
+
+TEST_F(FileTest, FailedDirectorySyncReportsButNewContentIsInPlace)
+{
+    Put(path, Pattern(56, 'o'));
+    SetFileFaultHook([](FileOp op) { return op == FileOp::DirSync; });
+    const std::string bytes = Pattern(112, 'n');
+    EXPECT_FALSE(Save(path, bytes));
+    EXPECT_EQ(Get(path), bytes);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
+}
+
+TEST_F(FileTest, PersistentFaultNeverTouchesTheFileUntilItClears)
+{
+    const std::string old = Pattern(56, 'o');
+    Put(path, old);
+    SetFileFaultHook([](FileOp op) { return op == FileOp::Rename; });
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(Save(path, Pattern(112, 'n')));
+        EXPECT_EQ(Get(path), old);
+        EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
+    }
+    SetFileFaultHook({});
+    EXPECT_TRUE(Save(path, Pattern(112, 'n')));
+    EXPECT_EQ(Get(path), Pattern(112, 'n'));
+}
+
+TEST_F(FileTest, OneFailedWriteSpoilsTheWholeSave)
+{
+    const std::string old = Pattern(56, 'o');
+    Put(path, old);
+    int writes = 0;
+    SetFileFaultHook([&](FileOp op) { return op == FileOp::Write && ++writes == 2; });
+    AtomicFile out(path);
+    ASSERT_TRUE(out.Create());
+    const std::string bytes = Pattern(168, 'n');
+    EXPECT_TRUE(out.Write(bytes.data(), 56));
+    EXPECT_FALSE(out.Write(bytes.data() + 56, 56));
+    EXPECT_FALSE(out.Write(bytes.data() + 112, 56));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(Get(path), old);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
+}
+
+TEST_F(FileTest, CancelAndDestructorDropTheTemporaryFile)
+{
+    const std::string old = Pattern(56, 'o');
+    Put(path, old);
+    {
+        AtomicFile out(path);
+        ASSERT_TRUE(out.Create());
+        ASSERT_TRUE(out.Write("xyz", 3));
+        EXPECT_EQ(Entries(dir).size(), 2u);
+        out.Cancel();
+        EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
+        ASSERT_TRUE(out.Create());
+        ASSERT_TRUE(out.Write("xyz", 3));
+    }
+    EXPECT_EQ(Get(path), old);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
+}
+
+TEST_F(FileTest, PermissionBitsSurviveTheReplacement)
+{
+    for (mode_t mode : {0640u, 0604u, 0600u}) {
+        Put(path, "old", mode);
+        ASSERT_TRUE(Save(path, Pattern(56, 'n'))) << std::oct << mode;
+        EXPECT_EQ(Mode(path), mode) << std::oct << mode;
+    }
+}
+
+TEST_F(FileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced)
+{
+    ASSERT_EQ(mkdir((dir + "/real").c_str(), 0755), 0);
+    Put(dir + "/real/speakers.z20", Pattern(56, 'o'), 0640);
+    ASSERT_EQ(symlink("real/speakers.z20", path.c_str()), 0);
+    const std::string bytes = Pattern(112, 'n');
+    ASSERT_TRUE(Save(path, bytes));
+
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink(path), "real/speakers.z20");
+    EXPECT_EQ(Get(dir + "/real/speakers.z20"), bytes);
+    EXPECT_EQ(Mode(dir + "/real/speakers.z20"), 0640u);
+    EXPECT_EQ(Entries(dir + "/real"), std::set<std::string>{"speakers.z20"});
+}
+
+TEST_F(FileTest, DanglingLinkCreatesTheFileItNames)
+{
+    ASSERT_EQ(mkdir((dir + "/real").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("real/new.z20", path.c_str()), 0);
+    const std::string bytes = Pattern(56, 'n');
+    ASSERT_TRUE(Save(path, bytes));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Get(dir + "/real/new.z20"), bytes);
+    EXPECT_EQ(Entries(dir + "/real"), std::set<std::string>{"new.z20"});
+}
+
+// Root may rename over anything, so these hold by the mode alone, whoever runs them.
+TEST_F(FileTest, ReadOnlyFileIsNeverReplaced)
+{
+    const std::string old = Pattern(56, 'o');
+    Put(path, old, 0444);
+    AtomicFile out(path);
+    EXPECT_FALSE(out.Create());
+    EXPECT_FALSE(out.Write("x", 1));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(Get(path), old);
+    EXPECT_EQ(Mode(path), 0444u);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
+}
+
+TEST_F(FileTest, ReadOnlyDirectoryRefusesReplacementAndCreation)
+{
+    const std::string sub = dir + "/locked";
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    const std::string old = Pattern(56, 'o');
+    Put(sub + "/data.z20", old);
+    ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
+    EXPECT_FALSE(Save(sub + "/data.z20", Pattern(56, 'n')));
+    EXPECT_FALSE(Save(sub + "/fresh.z20", Pattern(56, 'n')));
+    EXPECT_EQ(Get(sub + "/data.z20"), old);
+    EXPECT_EQ(Entries(sub), std::set<std::string>{"data.z20"});
+}
+
+} // namespace
