@@ -1,0 +1,51 @@
+#include "enclosure/BoxCalc.h"
+
+#include "speaker/DesignState.h"
+
+#include <cmath>
+
+double ClosedBoxFactor(double V)
+{
+    return ClosedBoxFactor(designState.speaker.Vas, V);
+}
+
+double ClosedBoxFactor(double Vas, double V)
+{
+    return std::sqrt(Vas / V + 1.0);
+}
+
+void CalcClosedBox()
+{
+    const SpeakerRecord& driver = designState.speaker;
+    BoxValues& box = designState.box;
+    // The factor stays in double here; SelectBoxVolume rounds it, so the two may differ
+    // in the last bit of the float.
+    const double s = ClosedBoxFactor(box.Vb);
+    box.Qtc = float(driver.Qts * s);
+    box.fc = float(driver.fs * s);
+}
+
+double ReflexTuning(double fc, double Qtc)
+{
+    // Qtc arrives widened from its float, so the float nearest 0.7 lies below the limit.
+    if (Qtc < 0.7)
+        return 0.75 * fc;
+    return 0.6 * fc;
+}
+
+double CalcPortLength(double Sb, double fb, double Vb)
+{
+    return 29831.0 * Sb / (fb * fb * Vb) - 0.91 * std::sqrt(Sb);
+}
+
+void SelectBoxVolume(float V)
+{
+    const SpeakerRecord& driver = designState.speaker;
+    BoxValues& box = designState.box;
+    const float s = float(ClosedBoxFactor(V));
+    box.Vb = V;
+    box.fc = float(double(s) * driver.fs);
+    box.Qtc = float(double(s) * driver.Qts);
+    box.fb = float(ReflexTuning(box.fc, box.Qtc));
+    box.portLength = float(CalcPortLength(box.Sb, box.fb, box.Vb));
+}

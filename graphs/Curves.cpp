@@ -1,0 +1,163 @@
+#include "graphs/Curves.h"
+
+#include "enclosure/BoxCalc.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+/// Relative frequency x of sample i and the magnitude of the closed box's denominator.
+float ClosedBoxMagnitude(int i, float fc, float Qtc, float& x)
+{
+    x = float(SampleFrequency(i) / fc);
+    const double dx = x;
+    return Magnitude(float(dx * dx - 1.0), float(dx / Qtc));
+}
+
+/// (fb / fs) squared, the tuning ratio the vented-box response needs.
+float TuningRatioSquared(float fb, float fs)
+{
+    const double h = double(fb) / fs;
+    return float(h * h);
+}
+
+/// Frequency of sample i relative to fb, and its square.
+float RelativeFrequency(int i, float fb, float& X)
+{
+    const float x = float(SampleFrequency(i) / fb);
+    X = float(double(x) * x);
+    return x;
+}
+
+} // namespace
+
+bool ComputeAlignmentRows(const SpeakerRecord& driver, CurveRows& fcRows, CurveRows& qtcRows)
+{
+    if (!PositiveFinite(driver.fs) || !PositiveFinite(driver.Qts) || !PositiveFinite(driver.Vas))
+        return false;
+    for (int i = 0; i < curveSamples; ++i) {
+        const float V = float(20 + i);
+        const float s = float(ClosedBoxFactor(driver.Vas, V));
+        fcRows[i] = ToPlotRow(float(2.0 * s * driver.fs));
+        qtcRows[i] = ToPlotRow(float(100.0 * s * driver.Qts));
+    }
+    return true;
+}
+
+bool ComputeClosedResponseRows(float fc, float Qtc, float Sd, float reference,
+                               CurveRows& splRows, CurveRows& excursionRows)
+{
+    if (!PositiveFinite(fc) || !PositiveFinite(Qtc) || !PositiveFinite(Sd))
+        return false;
+    for (int i = 0; i < curveSamples; ++i) {
+        float x = 0;
+        const float M = ClosedBoxMagnitude(i, fc, Qtc, x);
+        const float H = float(double(x) * x / M);
+        const float L = float(8.686 * std::log(H));
+        splRows[i] = ToPlotRow(float((double(L) + reference - 60.0) * 4.0));
+    }
+    // Far below fc the cone moves by K; above fc by K / M, the 97 dB piston excursion.
+    const double F = fc;
+    const float K = float(0.188 / (Sd / 10000.0) / (F * F));
+    for (int i = 0; i < curveSamples; ++i) {
+        float x = 0;
+        const float M = ClosedBoxMagnitude(i, fc, Qtc, x);
+        const float y = float(K / M);
+        excursionRows[i] = ToPlotRow(float(20000.0 * y));
+    }
+    return true;
+}
+
+bool SuitsBassReflex(float Qts)
+{
+    // Widened, so a Qts typed as 0.6 (0.6000000238 as a float) is already too high.
+    return double(Qts) <= 0.6;
+}
+
+bool CanDesignReflexBox(float fs, float Qts, float Vas, float Sb, float k)
+{
+    return PositiveFinite(fs) && PositiveFinite(Qts) && PositiveFinite(Vas)
+        && PositiveFinite(Sb) && PositiveFinite(k);
+}
+
+ReflexBox DesignReflexBox(float fs, float Qts, float Vas, float Sb, float k)
+{
+    ReflexBox box;
+    box.A = float(3550.0 / (double(fs) * fs * Vas / 1000.0));
+    box.fb = float(0.43 * fs / Qts);
+    box.fdol = float(std::sqrt(double(k)) * box.fb);
+    box.Vb = float(3550000.0 / (double(box.fdol) * box.fdol * box.A));
+    box.d = float(std::sqrt(4.0 * Sb / std::numbers::pi) / 100.0);
+    box.L = float(0.654 * box.d * (double(box.d) * box.A * k - 1.3) * 100.0);
+    return box;
+}
+
+bool ReflexBoxUsable(const ReflexBox& box)
+{
+    return PositiveFinite(box.A) && PositiveFinite(box.fb) && PositiveFinite(box.fdol)
+        && PositiveFinite(box.Vb) && PositiveFinite(box.d);
+}
+
+bool PortLengthInRange(float L)
+{
+    return 0.2 < L && L < 500.0;
+}
+
+bool ComputeReflexSplRows(float fb, float fs, float k, float reference, CurveRows& splRows)
+{
+    if (!PositiveFinite(fb) || !PositiveFinite(fs) || !PositiveFinite(k))
+        return false;
+    const float h2 = TuningRatioSquared(fb, fs);
+    if (!PositiveFinite(h2))
+        return false;
+    for (int i = 0; i < curveSamples; ++i) {
+        float X = 0;
+        const float x = RelativeFrequency(i, fb, X);
+        const double dX = X;
+        const float re = float((dX - 1.0) * (dX - 1.0 / h2) - dX * k);
+        const float im = float((dX - 1.0) * x / 0.43);
+        const float G = float(dX * dX / Magnitude(re, im));
+        const float level = float(8.686 * std::log(G));
+        splRows[i] = ToPlotRow(float((double(level) + reference - 60.0) * 4.0));
+    }
+    return true;
+}
+
+bool ComputeReflexExcursionRows(float fb, float fs, float k, float Sd, CurveRows& excursionRows)
+{
+    if (!PositiveFinite(fb) || !PositiveFinite(fs) || !PositiveFinite(k) || !PositiveFinite(Sd))
+        return false;
+    const float h2 = TuningRatioSquared(fb, fs);
+    if (!PositiveFinite(h2))
+        return false;
+    const double F = fb;
+    const float C = float((0.188 / (Sd / 10000.0)) / (F * F));
+    for (int i = 0; i < curveSamples; ++i) {
+        float X = 0;
+        const float x = RelativeFrequency(i, fb, X);
+        if (X == 1.0f) {
+            // The vent alone carries the sound at the tuning: the cone stands still.
+            excursionRows[i] = 0;
+            continue;
+        }
+        const double dX = X;
+        const float re = float(dX + k * dX / (1.0 - dX) - 1.0 / h2);
+        const float im = float(x / 0.43);
+        const float Y = float(C / Magnitude(re, im));
+        excursionRows[i] = ToPlotRow(float(20000.0 * Y));
+    }
+    return true;
+}
+
+bool ComputePortLengthRows(float Vb, float Sb, PortLengthRows& lengthRows)
+{
+    if (!PositiveFinite(Vb) || !PositiveFinite(Sb))
+        return false;
+    for (int i = 0; i < portLengthSamples; ++i) {
+        const double f = float(SampleFrequency(i));
+        const float l = float(343.5 * 343.5 * 0.2533 * Sb / (f * f) / Vb - std::sqrt(double(Sb)) * 0.91);
+        lengthRows[i] = ToPlotRow(float(6.667 * l));
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The curves of the four graphs as plot rows, computed from plain numbers so that the
+// windows, the tests and the benchmarks share one implementation. Every function returns
+// false and leaves its rows as they were when an input is not a positive finite number:
+// a graph then keeps its last curves rather than drawing nonsense.
+
+#include "graphs/PlotRows.h"
+#include "speaker/SpeakerRecord.h"
+
+#include <array>
+
+using CurveRows = std::array<PlotRow, curveSamples>;
+using PortLengthRows = std::array<PlotRow, portLengthSamples>;
+
+/// fc (2 rows per Hz) and Qtc (100 rows per unit) of the driver in boxes of 20..119 l.
+bool ComputeAlignmentRows(const SpeakerRecord& driver, CurveRows& fcRows, CurveRows& qtcRows);
+
+/// Pressure (4 rows per dB above 60 dB) and excursion at 97 dB (20 rows per mm) of a
+/// closed box with resonance fc and total Q Qtc, for a cone of Sd cm2.
+bool ComputeClosedResponseRows(float fc, float Qtc, float Sd, float reference,
+                               CurveRows& splRows, CurveRows& excursionRows);
+
+/// A driver with Qts above 0.6 gets no bass-reflex design.
+bool SuitsBassReflex(float Qts);
+
+/// One bass-reflex design, every value as the window holds it.
+struct ReflexBox {
+    float A = 0;    ///< 3550 / (fs^2 Vas / 1000)
+    float fb = 0;   ///< Hz, tuning
+    float fdol = 0; ///< Hz, lower frequency sqrt(k) fb
+    float Vb = 0;   ///< litre
+    float d = 0;    ///< m, diameter of a round vent of area Sb
+    float L = 0;    ///< cm, vent length
+};
+
+/// True when the driver values, the vent area and the factor can be designed with.
+bool CanDesignReflexBox(float fs, float Qts, float Vas, float Sb, float k);
+/// Designs the box tuned to 0.43 fs / Qts whose volume follows from the factor k.
+ReflexBox DesignReflexBox(float fs, float Qts, float Vas, float Sb, float k);
+/// True when the design's tuning, lower frequency and volume are positive finite.
+bool ReflexBoxUsable(const ReflexBox& box);
+/// Vent lengths outside 0.2..500 cm (both ends excluded) are not taken over.
+bool PortLengthInRange(float L);
+
+/// Pressure of the loss-free vented box tuned to fb, 4 rows per dB above 60 dB.
+bool ComputeReflexSplRows(float fb, float fs, float k, float reference, CurveRows& splRows);
+/// Cone excursion at 97 dB of the same box, 20 rows per mm; zero at the tuning.
+bool ComputeReflexExcursionRows(float fb, float fs, float k, float Sd, CurveRows& excursionRows);
+
+/// Vent length against tuning frequency, 10 Hz to 100 Hz, for Vb litres and Sb cm2;
+/// 6.667 rows per cm.
+bool ComputePortLengthRows(float Vb, float Sb, PortLengthRows& lengthRows);

@@ -1,0 +1,38 @@
+#pragma once
+// The drivers in memory, in the order they were appended: the file's records first, then
+// the drivers stored while the program runs. Never sorted; equal names are allowed.
+
+#include "speaker/SpeakerItem.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class SpeakerDatabase {
+public:
+    static constexpr int initialCapacity = 10;
+    static constexpr int growthStep = 5;
+
+    SpeakerDatabase();
+
+    void Append(std::unique_ptr<SpeakerItem> item);
+    /// The item at index, or null for an index outside 0 .. Count() - 1.
+    SpeakerItem* At(int index);
+    const SpeakerItem* At(int index) const;
+    /// Destroys the item at index; the items behind it move one place forward. An index
+    /// outside the list is ignored.
+    void RemoveAt(int index);
+    int Count() const;
+    int Capacity() const;
+
+private:
+    std::vector<std::unique_ptr<SpeakerItem>> items;
+};
+
+/// Driver names are the same when their first 19 characters agree, a-z counting as A-Z
+/// and every other byte compared as it is; a text ends at its size or at a zero byte, and
+/// an end matches only an end.
+bool SpeakerNamesMatch(std::string_view a, std::string_view b);
+
+/// The index of the last item whose name matches, or -1.
+int FindLastMatch(const SpeakerDatabase& database, std::string_view name);
