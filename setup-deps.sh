@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs the Debian packages Zunda needs that are not installed yet (through sudo when
+# not run as root). Usage: ./setup-deps.sh [extra packages...]
+set -eu
+need="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation2 libgl-dev googletest libgtest-dev $*"
+missing=""
+for p in $need; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "Installing:$missing"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
