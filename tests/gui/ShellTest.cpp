@@ -1,12 +1,48 @@
 // The frame, its menu, the About box, exit, notices and the system-command filter.
+#include "ProbeWindow.h"
 #include "ProgramFixture.h"
 
 #include "resources/ProgramResources.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 using platform::MessageBoxRecord;
+
+namespace {
+
+class ShellTest : public ProgramTest {
+protected:
+    ProbeWindow* Open(std::int16_t id, const std::string& name)
+    {
+        auto* probe = new ProbeWindow(frame, id, &log, name);
+        EXPECT_EQ(frame->CreateChild(probe), probe);
+        return probe;
+    }
+    static QMdiSubWindow* Sub(platform::Window& window)
+    {
+        return qobject_cast<QMdiSubWindow*>(Widget(window));
+    }
+    /// The centre of a title-bar button, found the way the style lays the bar out.
+    static QPoint TitleButton(QMdiSubWindow* sub, QStyle::SubControl control)
+    {
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        option.subControls = QStyle::SC_All;
+        option.titleBarFlags = sub->windowFlags();
+        option.titleBarState = int(sub->windowState());
+        option.text = sub->windowTitle();
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+        option.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+        return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, control, sub).center();
+    }
+    std::vector<std::string> log;
+};
+
+} // namespace
 
 TEST_F(ProgramTest, AboutBoxShowsFourLinesAnEmptyLineAndAClosingLine)
 {
@@ -17,4 +53,278 @@ TEST_F(ProgramTest, AboutBoxShowsFourLinesAnEmptyLineAndAClosingLine)
     EXPECT_EQ(U8(box.title), "Zunda v2.0");
     EXPECT_EQ(box.flags, platform::MB_ICONINFORMATION | platform::MB_OK);
     EXPECT_EQ(U8(box.text), "Zunda 2.0\nNávrh ozvučnic:\nuzavřený box\na bassreflex\n\nVolně k užití.");
+}
+
+TEST_F(ProgramTest, FrameHasItsTitleGeometryAndCzechMenu)
+{
+    auto* window = static_cast<QMainWindow*>(Widget(*frame));
+    EXPECT_EQ(window->windowTitle().toStdString(), "Zunda v2.0");
+    EXPECT_EQ(window->frameGeometry().size(), QSize(850, 625));
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(10, 10));
+    EXPECT_FALSE(window->windowIcon().isNull());
+
+    struct Entry {
+        std::string text;
+        std::vector<std::string> items;
+    };
+    const std::vector<Entry> expected = {
+        {"Objekt", {"Reproduktor", "Ozvučnice"}},
+        {"Grafy závislostí...",
+         {"frez na Vb (uzavř.box)", "p[1m] na freq (uzavř.box)", "p[1m] na freq (bassreflex)",
+          "délky nátrubku na fb (bassreflex) "}},
+        {"O aplikaci", {}},
+        {"Konec", {}},
+    };
+    const auto bar = window->menuBar()->actions();
+    ASSERT_EQ(bar.size(), qsizetype(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(bar[qsizetype(i)]->text().toStdString(), expected[i].text);
+        QMenu* popup = bar[qsizetype(i)]->menu();
+        ASSERT_EQ(popup != nullptr, !expected[i].items.empty()) << expected[i].text;
+        if (!popup)
+            continue;
+        const auto entries = popup->actions();
+        ASSERT_EQ(entries.size(), qsizetype(expected[i].items.size()));
+        for (std::size_t j = 0; j < expected[i].items.size(); ++j) {
+            EXPECT_EQ(entries[qsizetype(j)]->text().toStdString(), expected[i].items[j]);
+            EXPECT_FALSE(entries[qsizetype(j)]->isSeparator());
+            EXPECT_TRUE(entries[qsizetype(j)]->shortcut().isEmpty());
+        }
+    }
+}
+
+TEST_F(ShellTest, WindowListNamesTheOpenChildrenAndActivatesTheChosenOne)
+{
+    ProbeWindow* a = Open(111, "A");
+    ProbeWindow* b = Open(112, "B");
+    auto* window = static_cast<QMainWindow*>(Widget(*frame));
+    QMenu* graphs = window->menuBar()->actions()[1]->menu();
+    emit graphs->aboutToShow();
+    std::vector<QAction*> list;
+    for (QAction* action : graphs->actions())
+        if (action->text().contains(QStringLiteral("Probe")))
+            list.push_back(action);
+    ASSERT_GE(list.size(), 2u);
+    QAction* entryA = list[list.size() - 2];
+    QAction* entryB = list[list.size() - 1];
+    EXPECT_TRUE(entryA->text().endsWith(QStringLiteral("Probe A")));
+    EXPECT_TRUE(entryB->isChecked()); // the newest is active
+    EXPECT_FALSE(entryA->isChecked());
+    entryA->trigger();
+    EXPECT_EQ(frame->ActiveChild(), a);
+    (void)b;
+}
+
+TEST_F(ShellTest, ChildClientAreaIsOuterSizeLessTheFrame)
+{
+    ProbeWindow* probe = Open(111, "A");
+    EXPECT_EQ(probe->ClientWidth(), 422);
+    EXPECT_EQ(probe->ClientHeight(), 222);
+    EXPECT_EQ(probe->ClientCanvas()->Pixel(5, 5), platform::RGB(192, 192, 192));
+    EXPECT_FALSE(Sub(*probe)->windowIcon().isNull());
+}
+
+TEST_F(ShellTest, NoticesReachChildrenOldestFirstAndAReopenedWindowLast)
+{
+    ProbeWindow* a = Open(111, "A");
+    Open(112, "B");
+    frame->DestroyChild(a);
+    Open(111, "A2");
+    log.clear();
+    frame->NotifyChildren(5, 0, 7);
+    std::vector<std::string> order;
+    for (const std::string& line : log)
+        order.push_back(line.substr(0, line.find(' ')));
+    // The speaker window, when present, is oldest and records nothing here.
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "A2"}));
+}
+
+TEST_F(ShellTest, RecalcNoticeRecalculatesItsTargetOnceAndClearsTheTarget)
+{
+    ProbeWindow* a = Open(111, "A");
+    ProbeWindow* b = Open(112, "B");
+    a->Notify(112, noticeRecalc, 0);
+    EXPECT_EQ(b->recalcs, 1);
+    EXPECT_EQ(a->recalcs, 0);
+    EXPECT_EQ(designState.noticeTarget, 0);
+
+    a->Notify(114, noticeRecalc, 0); // nobody has id 114
+    EXPECT_EQ(designState.noticeTarget, 114);
+    EXPECT_EQ(a->recalcs + b->recalcs, 1);
+}
+
+TEST_F(ShellTest, NestedNoticeReachesEveryoneAndTheOuterSenderReadsZero)
+{
+    ProbeWindow* sender = Open(111, "S");
+    ProbeWindow* reflex = Open(113, "R");
+    ProbeWindow* later = Open(114, "L");
+    reflex->nestedRefresh = true;
+    log.clear();
+    sender->Notify(113, noticeRecalc, 0);
+    EXPECT_EQ(designState.noticeTarget, 0);
+    // The nested refresh went to all three; the window after the reflex graph then sees
+    // target 0, code 0: the nested delivery's fields with the target cleared.
+    const std::vector<std::string> expected = {
+        "S sees 113/-2/0", "R sees 113/-2/0", "R recalc", "S sees 123/0/101",
+        "R sees 123/0/101", "L sees 123/0/101", "L sees 0/0/101"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(later->recalcs, 0);
+}
+
+TEST_F(ShellTest, RefreshShapedNoticesWithAWrongPartChangeNothing)
+{
+    ProbeWindow* a = Open(111, "A");
+    for (auto [target, code, value] : {std::tuple{123, 0, 100}, std::tuple{111, 0, 101},
+                                       std::tuple{111, -1, 0}}) {
+        a->Notify(std::int16_t(target), std::int16_t(code), value);
+        EXPECT_EQ(a->recalcs, 0);
+        EXPECT_EQ(designState.noticeTarget, target);
+    }
+}
+
+TEST(SysCommandFilter, SwallowsSizingMaximiseAndCloseComparedWhole)
+{
+    struct Case {
+        unsigned value;
+        bool passes;
+    };
+    const Case cases[] = {
+        {0xF000, false}, {0xF001, false}, {0xF004, false}, {0xF008, false}, {0xF030, false},
+        {0xF060, false}, {0xF009, true},  {0xF010, true},  {0xF012, true},  {0xF020, true},
+        {0xF032, true},  {0xF040, true},  {0xF050, true},  {0xF061, true},  {0xF090, true},
+        {0xF100, true},  {0xF120, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PassesSysCommand(c.value), c.passes) << std::hex << c.value;
+}
+
+TEST_F(ShellTest, CloseCommandClosesOnlyAClosableWindow)
+{
+    bool gone[2] = {false, false};
+    for (int closable : {0, 1}) {
+        ProbeWindow* probe = Open(111, "C" + std::to_string(closable));
+        probe->closable = std::int16_t(closable);
+        probe->destroyed = &gone[closable];
+        platform::Message msg{platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0, 0, nullptr};
+        probe->Dispatch(msg);
+        EXPECT_EQ(gone[closable], closable == 1);
+    }
+}
+
+TEST_F(ShellTest, FrameButtonsMenuAndShortcutsKeepTheSizeAndTheUnclosableWindow)
+{
+    ProbeWindow* keep = Open(111, "Keep");
+    keep->closable = 0;
+    bool gone = false;
+    keep->destroyed = &gone;
+    QMdiSubWindow* sub = Sub(*keep);
+    const QSize size = sub->size();
+
+    QTest::mouseClick(sub, Qt::LeftButton, {}, TitleButton(sub, QStyle::SC_TitleBarMaxButton));
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), size);
+
+    // Dragging the bottom-right corner.
+    const QPoint corner(sub->width() - 2, sub->height() - 2);
+    QTest::mousePress(sub, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(sub, corner + QPoint(60, 40));
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, corner + QPoint(60, 40));
+    EXPECT_EQ(sub->size(), size);
+
+    for (QAction* action : sub->systemMenu()->actions())
+        if (action->text().startsWith(QStringLiteral("Maximalizovat")) ||
+            action->text().startsWith(QStringLiteral("Velikost")) ||
+            action->text().startsWith(QStringLiteral("Zav")))
+            action->trigger();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), size);
+    EXPECT_FALSE(gone);
+
+    frame->ActivateChild(keep);
+    QTest::keyClick(Widget(*frame), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(gone);
+
+    // The same shortcut closes a closable window at once.
+    ProbeWindow* other = Open(112, "Other");
+    other->closable = 1;
+    bool otherGone = false;
+    other->destroyed = &otherGone;
+    frame->ActivateChild(other);
+    QTest::keyClick(Widget(*frame), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(otherGone);
+
+    // Minimising passes and shows the icon; restoring works.
+    QTest::mouseClick(sub, Qt::LeftButton, {}, TitleButton(sub, QStyle::SC_TitleBarMinButton));
+    EXPECT_TRUE(sub->isMinimized());
+    EXPECT_FALSE(sub->windowIcon().isNull());
+    platform::Message restore{platform::WM_SYSCOMMAND, platform::SC_RESTORE, 0, 0, nullptr};
+    keep->Dispatch(restore);
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(keep->ClientWidth(), 422);
+}
+
+TEST_F(ShellTest, OpenWindowGuardAndPendingCommand)
+{
+    designState.alignmentOpen = 1; // as if the alignment graph were open
+    const auto before = frame->Children().size();
+    const std::int16_t pending = frame->pendingCommand;
+    ChooseMenu(cmAlignmentGraph);
+    EXPECT_EQ(frame->Children().size(), before);
+    EXPECT_EQ(frame->pendingCommand, pending);
+    designState.alignmentOpen = 0;
+}
+
+TEST_F(ShellTest, AWindowThatCannotBeCreatedIsReportedAndDestroyed)
+{
+    bool gone = false;
+    auto* probe = new ProbeWindow(frame, 111, &log, "F");
+    probe->destroyed = &gone;
+    platform::FailWindowCreations(1);
+    EXPECT_EQ(frame->CreateChild(probe), nullptr);
+    EXPECT_TRUE(gone);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Error code = ", 0), 0u);
+    EXPECT_NE(boxes[0].text.find(". Continue?"), std::string::npos);
+    EXPECT_EQ(boxes[0].title, "Application Error");
+    EXPECT_EQ(boxes[0].flags, platform::MB_ICONSTOP | platform::MB_YESNO);
+    EXPECT_FALSE(platform::QuitPosted());
+
+    answers.push_back(platform::IDNO);
+    platform::FailWindowCreations(1);
+    EXPECT_EQ(frame->CreateChild(new ProbeWindow(frame, 112, &log, "G")), nullptr);
+    EXPECT_TRUE(platform::QuitPosted());
+}
+
+TEST_F(ShellTest, ExitRefusedByAChildKeepsEverything)
+{
+    ProbeWindow* first = Open(111, "First");
+    ProbeWindow* refuses = Open(112, "Refuses");
+    refuses->mayClose = false;
+    const auto children = frame->Children();
+    ChooseMenu(cmExit);
+    EXPECT_FALSE(platform::QuitPosted());
+    EXPECT_EQ(frame->Children(), children);
+    EXPECT_TRUE(Widget(*frame)->isVisible());
+    (void)first;
+}
+
+TEST_F(ShellTest, ExitDeletesThePensAndTheFontExactlyOnceAndDestroysChildrenOldestFirst)
+{
+    Open(111, "First");
+    Open(112, "Second");
+    const platform::HGDIOBJ objects[] = {designState.redPen, designState.greenPen,
+                                         designState.gridPen, designState.plotFont};
+    for (platform::HGDIOBJ object : objects)
+        ASSERT_TRUE(platform::IsLiveObject(object));
+    const platform::GdiStats before = platform::GetGdiStats();
+    ChooseMenu(cmExit);
+    EXPECT_TRUE(platform::QuitPosted());
+    EXPECT_EQ(platform::QuitCode(), 0);
+    StopProgram();
+    const platform::GdiStats after = platform::GetGdiStats();
+    for (platform::HGDIOBJ object : objects)
+        EXPECT_FALSE(platform::IsLiveObject(object));
+    EXPECT_EQ(after.badDeletes, before.badDeletes);
+    EXPECT_EQ(after.deleted - before.deleted, 4);
+    EXPECT_EQ(designState.speakerOpen, 0);
 }
