@@ -118,7 +118,7 @@ void ProgramTest::Type(platform::Edit& field, const std::string& utf8, Qt::Key t
     QWidget* widget = Widget(field);
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, widget->height() / 2));
     field.SetSelection(0, -1);
-    QTest::keyClicks(widget, QString::fromStdString(utf8));
+    SendText(widget, QString::fromStdString(utf8));
     if (then != Qt::Key_unknown)
         QTest::keyClick(widget, then);
 }
@@ -175,4 +175,16 @@ std::string RecordBytes(const std::string& nameAnsi, float fs, float Qts, float 
     std::string bytes(recordSize, '\0');
     RecordToBytes(record, reinterpret_cast<std::uint8_t*>(bytes.data()));
     return bytes;
+}
+
+void SendText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        const QString one(c);
+        const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &release);
+    }
 }

@@ -77,6 +77,10 @@ private:
     std::filesystem::path oldDir;
 };
 
+/// Types text with real key events, one per character; unlike QTest::keyClicks it takes
+/// any character, accented ones included.
+void SendText(QWidget* widget, const QString& text);
+
 /// A record of 56 bytes with a name and values, for building test databases.
 std::string RecordBytes(const std::string& nameAnsi, float fs = 22, float Qts = 0.34f,
                         float Vas = 203, float Pmax = 100, float sensitivity = 90,
