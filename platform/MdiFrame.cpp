@@ -188,10 +188,8 @@ bool MdiFrame::EndSessionQuery() { return ChildrenMayClose(); }
 
 void MdiFrame::DestroyChild(Window* child)
 {
-    if (!child)
-        return;
-    child->DestroyPlatformWindow();
-    delete child;
+    if (child)
+        child->Destroy();
 }
 
 Window* MdiFrame::ActiveChild() const

@@ -76,6 +76,21 @@ void Window::DestroyPlatformWindow()
     native.reset();
 }
 
+void Window::Destroy()
+{
+    if (dispatching.empty()) {
+        delete this;
+        return;
+    }
+    DestroyPlatformWindow();
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent = nullptr;
+    }
+    pendingDelete = true;
+}
+
 void Window::SetUp()
 {
     for (Window* child : children)
@@ -143,6 +158,8 @@ long Window::Dispatch(Message& msg)
         break;
     }
     dispatching.pop_back();
+    if (pendingDelete && dispatching.empty())
+        delete this; // nothing of this object is touched after
     return msg.result;
 }
 

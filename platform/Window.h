@@ -54,6 +54,10 @@ public:
     bool IsCreated() const;
     /// Destroys the platform window (and those of the controls); the object stays.
     void DestroyPlatformWindow();
+    /// Destroys the platform window and then the object. Called from inside one of the
+    /// object's own handlers, the object goes as soon as that handler has returned; until
+    /// then it has no platform window and is no longer among its parent's children.
+    void Destroy();
 
     /// Runs once, right after the platform window exists; the base creates the platform
     /// windows of the child controls.
@@ -120,6 +124,7 @@ private:
     std::vector<Window*> children;
     std::unique_ptr<NativeWindow> native;
     std::vector<Message*> dispatching;
+    bool pendingDelete = false;
 };
 
 /// Window with no focus anywhere when null.

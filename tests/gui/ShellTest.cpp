@@ -40,6 +40,8 @@ protected:
         return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, control, sub).center();
     }
     std::vector<std::string> log;
+    // Outlives every probe: the ones left open are destroyed with the program in TearDown.
+    bool gone[4] = {false, false, false, false};
 };
 
 } // namespace
@@ -200,7 +202,6 @@ TEST(SysCommandFilter, SwallowsSizingMaximiseAndCloseComparedWhole)
 
 TEST_F(ShellTest, CloseCommandClosesOnlyAClosableWindow)
 {
-    bool gone[2] = {false, false};
     for (int closable : {0, 1}) {
         ProbeWindow* probe = Open(111, "C" + std::to_string(closable));
         probe->closable = std::int16_t(closable);
@@ -215,8 +216,7 @@ TEST_F(ShellTest, FrameButtonsMenuAndShortcutsKeepTheSizeAndTheUnclosableWindow)
 {
     ProbeWindow* keep = Open(111, "Keep");
     keep->closable = 0;
-    bool gone = false;
-    keep->destroyed = &gone;
+    keep->destroyed = &gone[0];
     QMdiSubWindow* sub = Sub(*keep);
     const QSize size = sub->size();
 
@@ -238,20 +238,19 @@ TEST_F(ShellTest, FrameButtonsMenuAndShortcutsKeepTheSizeAndTheUnclosableWindow)
             action->trigger();
     EXPECT_FALSE(sub->isMaximized());
     EXPECT_EQ(sub->size(), size);
-    EXPECT_FALSE(gone);
+    EXPECT_FALSE(gone[0]);
 
     frame->ActivateChild(keep);
     QTest::keyClick(Widget(*frame), Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_FALSE(gone);
+    EXPECT_FALSE(gone[0]);
 
     // The same shortcut closes a closable window at once.
     ProbeWindow* other = Open(112, "Other");
     other->closable = 1;
-    bool otherGone = false;
-    other->destroyed = &otherGone;
+    other->destroyed = &gone[1];
     frame->ActivateChild(other);
     QTest::keyClick(Widget(*frame), Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_TRUE(otherGone);
+    EXPECT_TRUE(gone[1]);
 
     // Minimising passes and shows the icon; restoring works.
     QTest::mouseClick(sub, Qt::LeftButton, {}, TitleButton(sub, QStyle::SC_TitleBarMinButton));
@@ -276,12 +275,11 @@ TEST_F(ShellTest, OpenWindowGuardAndPendingCommand)
 
 TEST_F(ShellTest, AWindowThatCannotBeCreatedIsReportedAndDestroyed)
 {
-    bool gone = false;
     auto* probe = new ProbeWindow(frame, 111, &log, "F");
-    probe->destroyed = &gone;
+    probe->destroyed = &gone[0];
     platform::FailWindowCreations(1);
     EXPECT_EQ(frame->CreateChild(probe), nullptr);
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(gone[0]);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.rfind("Error code = ", 0), 0u);
     EXPECT_NE(boxes[0].text.find(". Continue?"), std::string::npos);
