@@ -198,6 +198,13 @@ void Window::SetTitle(std::string_view text)
         native->top->setWindowTitle(FromAnsi(title));
 }
 
+void Window::SetAccessibleName(std::string_view name)
+{
+    accessibleName = name;
+    if (native && native->top)
+        native->top->setAccessibleName(FromAnsi(accessibleName));
+}
+
 std::string Window::GetText() const { return title; }
 void Window::SetText(std::string_view text) { SetTitle(text); }
 
@@ -240,7 +247,12 @@ int Window::ClientHeight() const
     return native && native->client ? native->client->height() : 0;
 }
 
-void Window::SetNative(std::unique_ptr<NativeWindow> window) { native = std::move(window); }
+void Window::SetNative(std::unique_ptr<NativeWindow> window)
+{
+    native = std::move(window);
+    if (native && native->top)
+        native->top->setAccessibleName(FromAnsi(accessibleName.empty() ? title : accessibleName));
+}
 
 bool Window::CreatePlatformWindow() { return false; }
 

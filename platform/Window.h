@@ -93,6 +93,11 @@ public:
     virtual std::string GetText() const;
     virtual void SetText(std::string_view text);
 
+    /// The name assistive technology reads for this window (Windows-1250); a frame or
+    /// child is named by its title unless told otherwise.
+    void SetAccessibleName(std::string_view name);
+    const std::string& AccessibleName() const { return accessibleName; }
+
     /// Gives this window the keyboard focus.
     void SetFocus();
     bool HasFocus() const;
@@ -121,6 +126,7 @@ protected:
 private:
     Window* parent;
     std::string title;
+    std::string accessibleName;
     std::vector<Window*> children;
     std::unique_ptr<NativeWindow> native;
     std::vector<Message*> dispatching;
