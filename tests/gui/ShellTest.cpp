@@ -15,6 +15,9 @@ namespace {
 
 class ShellTest : public ProgramTest {
 protected:
+    // A database with one driver, so the start shows no message of its own.
+    std::optional<std::string> DatabaseBytes() override { return RecordBytes("ARN-312-00/8"); }
+
     ProbeWindow* Open(std::int16_t id, const std::string& name)
     {
         auto* probe = new ProbeWindow(frame, id, &log, name);
@@ -46,7 +49,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramTest, AboutBoxShowsFourLinesAnEmptyLineAndAClosingLine)
+TEST_F(ShellTest, AboutBoxShowsFourLinesAnEmptyLineAndAClosingLine)
 {
     ChooseMenu(cmAbout);
     ASSERT_EQ(boxes.size(), 1u);
@@ -57,7 +60,7 @@ TEST_F(ProgramTest, AboutBoxShowsFourLinesAnEmptyLineAndAClosingLine)
     EXPECT_EQ(U8(box.text), "Zunda 2.0\nNávrh ozvučnic:\nuzavřený box\na bassreflex\n\nVolně k užití.");
 }
 
-TEST_F(ProgramTest, FrameHasItsTitleGeometryAndCzechMenu)
+TEST_F(ShellTest, FrameHasItsTitleGeometryAndCzechMenu)
 {
     auto* window = static_cast<QMainWindow*>(Widget(*frame));
     EXPECT_EQ(window->windowTitle().toStdString(), "Zunda v2.0");

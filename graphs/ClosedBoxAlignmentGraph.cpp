@@ -1,0 +1,98 @@
+#include "graphs/ClosedBoxAlignmentGraph.h"
+
+#include "enclosure/BoxCalc.h"
+#include "graphs/Curves.h"
+#include "graphs/PlotCanvas.h"
+#include "resources/ProgramResources.h"
+#include "resources/Texts.h"
+#include "speaker/DesignState.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+bool AllFinite(const BoxValues& box)
+{
+    return std::isfinite(box.Vb) && std::isfinite(box.fc) && std::isfinite(box.Qtc)
+        && std::isfinite(box.fb) && std::isfinite(box.Sb) && std::isfinite(box.portLength);
+}
+
+} // namespace
+
+ClosedBoxAlignmentGraph::ClosedBoxAlignmentGraph(Window* parent)
+    : DesignWindow(parent, text::alignmentTitle)
+{
+    Attr.w = 430;
+    Attr.h = 250;
+    windowId = cmAlignmentGraph;
+    Compute();
+    designState.alignmentOpen = 1;
+}
+
+ClosedBoxAlignmentGraph::~ClosedBoxAlignmentGraph() { designState.alignmentOpen = 0; }
+
+void ClosedBoxAlignmentGraph::Paint(DeviceContext&) { Redraw(); }
+
+void ClosedBoxAlignmentGraph::Compute()
+{
+    curvesUsable = ComputeAlignmentRows(designState.speaker, fcRows, qtcRows);
+}
+
+void ClosedBoxAlignmentGraph::Redraw()
+{
+    DeviceContext* dc = GetDC(*this);
+    if (!dc)
+        return;
+    DrawLinearGrid(*dc);
+    dc->SetBkMode(TRANSPARENT);
+    HGDIOBJ oldFont = dc->SelectObject(designState.plotFont);
+
+    dc->SetTextColor(RGB(0, 255, 255));
+    for (int k = 0; k <= 9; ++k)
+        dc->TextOut(11 + 40 * k, 195, std::to_string(20 + 10 * k));
+    dc->TextOut(389, 195, "V [ l]");
+
+    dc->SetTextColor(RGB(255, 0, 0));
+    for (int k = 1; k <= 8; ++k)
+        dc->TextOut(12, 199 - 20 * k, std::to_string(10 * k));
+    dc->TextOut(12, 11, "f [Hz]");
+
+    dc->SetTextColor(RGB(0, 255, 0));
+    for (int k = 1; k <= 8; ++k) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%3.1f", 0.2 * k);
+        dc->TextOut(393, 199 - 20 * k, label);
+    }
+    dc->TextOut(388, 11, "Q [-]");
+    dc->SelectObject(oldFont);
+
+    if (curvesUsable) {
+        DrawRowCurve(*dc, designState.redPen, fcRows.data(), int(fcRows.size()));
+        DrawRowCurve(*dc, designState.greenPen, qtcRows.data(), int(qtcRows.size()));
+    }
+    ReleaseDC(*this, dc);
+}
+
+void ClosedBoxAlignmentGraph::OnLButtonDown(int x, int y)
+{
+    if (!InsidePlot(x, y))
+        return;
+    const SpeakerRecord& driver = designState.speaker;
+    if (!PositiveFinite(driver.fs) || !PositiveFinite(driver.Qts) || !PositiveFinite(driver.Vas))
+        return; // a damaged driver must not spread into the box values
+    const float V = float((x - 10) / 4.0 + 20.0);
+    const BoxValues before = designState.box;
+    SelectBoxVolume(V);
+    if (!AllFinite(designState.box)) {
+        // A driver at the edge of the float range can still overflow; keep the old box.
+        designState.box = before;
+        return;
+    }
+    Notify(cmEnclosure, 0, 101);
+    Notify(cmClosedResponse, noticeRecalc, 0);
+    Notify(cmPortLength, noticeRecalc, 0);
+}
