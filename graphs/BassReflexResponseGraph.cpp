@@ -1,0 +1,176 @@
+#include "graphs/BassReflexResponseGraph.h"
+
+#include "enclosure/BoxCalc.h"
+#include "graphs/PlotCanvas.h"
+#include "resources/ProgramResources.h"
+#include "resources/Texts.h"
+#include "speaker/DesignState.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int factorScrollBarId = 161;
+constexpr int factorLow = 0;
+constexpr int factorHigh = 100;
+/// Where the bar stands after set-up; the factor follows it only from the first scroll on.
+constexpr int initialPosition = 33;
+
+constexpr platform::Colour red = platform::RGB(255, 0, 0);
+constexpr platform::Colour green = platform::RGB(0, 255, 0);
+constexpr platform::Colour black = platform::RGB(0, 0, 0);
+
+/// The inputs a design divides by and takes roots of.
+bool DesignInputsUsable(float k)
+{
+    const SpeakerRecord& driver = designState.speaker;
+    return CanDesignReflexBox(driver.fs, driver.Qts, driver.Vas, designState.box.Sb, k)
+        && PositiveFinite(driver.Sd);
+}
+
+} // namespace
+
+BassReflexResponseGraph::BassReflexResponseGraph(platform::Window* parent)
+    : DesignWindow(parent, text::reflexResponseTitle)
+{
+    Attr.w = 430;
+    Attr.h = 264;
+    fdolText = new platform::Static(this, -1, "", 230, 215, 120, 24, 8);
+    factorScrollBar = new platform::ScrollBar(this, factorScrollBarId, 10, 215, 200, 0);
+    factorScrollBar->SetRange(factorLow, factorHigh);
+    factorScrollBar->SetSteps(1, 10);
+    alignmentFactor = 2.0f;
+    windowId = cmReflexResponse;
+    Compute();
+    designState.reflexResponseOpen = 1;
+}
+
+BassReflexResponseGraph::~BassReflexResponseGraph() { designState.reflexResponseOpen = 0; }
+
+void BassReflexResponseGraph::SetUp()
+{
+    DesignWindow::SetUp();
+    factorScrollBar->SetPosition(initialPosition);
+}
+
+void BassReflexResponseGraph::Paint(platform::DeviceContext&) { Redraw(); }
+
+void BassReflexResponseGraph::Compute()
+{
+    const SpeakerRecord& driver = designState.speaker;
+    if (!SuitsBassReflex(driver.Qts))
+        return;
+    // A damaged record can carry zeros or infinities; such a design is dropped whole,
+    // before any of it reaches the design state.
+    hasDesign = false;
+    if (!DesignInputsUsable(alignmentFactor))
+        return;
+    const ReflexBox box =
+        DesignReflexBox(driver.fs, driver.Qts, driver.Vas, designState.box.Sb, alignmentFactor);
+    CurveRows spl{};
+    CurveRows excursion{};
+    if (!ReflexBoxUsable(box) || !ComputeSplCurve(box.fb, spl)
+        || !ComputeExcursionCurve(box.fb, excursion))
+        return;
+    hasDesign = true;
+    ComputeReflexBox(box);
+    splRows = spl;
+    excursionRows = excursion;
+}
+
+void BassReflexResponseGraph::ComputeReflexBox(const ReflexBox& box)
+{
+    BoxValues& values = designState.box;
+    values.fb = box.fb;
+    fdol = box.fdol;
+    values.Vb = box.Vb;
+    if (PortLengthInRange(box.L))
+        values.portLength = box.L;
+    CalcClosedBox();
+    Notify(cmEnclosure, 0, 101);
+}
+
+bool BassReflexResponseGraph::ComputeSplCurve(float fb, CurveRows& rows) const
+{
+    return ComputeReflexSplRows(fb, designState.speaker.fs, alignmentFactor,
+                                ReferenceSensitivity(), rows);
+}
+
+bool BassReflexResponseGraph::ComputeExcursionCurve(float fb, CurveRows& rows) const
+{
+    return ComputeReflexExcursionRows(fb, designState.speaker.fs, alignmentFactor,
+                                      designState.speaker.Sd, rows);
+}
+
+void BassReflexResponseGraph::Redraw()
+{
+    using namespace platform;
+    DeviceContext* dc = GetDC(*this);
+    if (!dc)
+        return;
+    DrawLogFrequencyGrid(*dc);
+    if (!SuitsBassReflex(designState.speaker.Qts)) {
+        dc->SetBkMode(OPAQUE);
+        dc->SetBkColor(black);
+        dc->SetTextColor(red);
+        dc->TextOut(80, 80, text::unsuitableText);
+        fdolText->SetText("");
+    } else {
+        DrawLabels(*dc);
+        if (hasDesign) {
+            DrawRowCurve(*dc, designState.redPen, splRows.data(), curveSamples);
+            DrawRowCurve(*dc, designState.greenPen, excursionRows.data(), curveSamples);
+        }
+        fdolText->SetText(hasDesign ? FdolText(fdol) : std::string());
+    }
+    ReleaseDC(*this, dc);
+}
+
+void BassReflexResponseGraph::DrawLabels(platform::DeviceContext& dc) const
+{
+    dc.SetBkMode(platform::TRANSPARENT);
+    platform::HGDIOBJ previous = dc.SelectObject(designState.plotFont);
+    dc.SetTextColor(red);
+    for (int j = 0; j < 4; ++j)
+        dc.TextOut(14, 159 - 40 * j, std::to_string(70 + 10 * j));
+    dc.TextOut(14, 11, "p [dB]");
+    dc.SetTextColor(green);
+    for (int n = 1; n <= 8; ++n)
+        dc.TextOut(393, 199 - 20 * n, std::to_string(n));
+    dc.TextOut(373, 11, "y [mm]");
+    dc.SelectObject(previous);
+}
+
+std::string BassReflexResponseGraph::FdolText(float fdol)
+{
+    // Sized first, so that no value, however large, is cut.
+    const double value = fdol;
+    const int length = std::snprintf(nullptr, 0, "%5.1f", value);
+    std::string number(std::size_t(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        std::snprintf(number.data(), number.size() + 1, "%5.1f", value);
+    return " fdol =" + number + "Hz";
+}
+
+void BassReflexResponseGraph::OnHScroll(int id, int, int position)
+{
+    if (id != factorScrollBarId) {
+        DefaultHandling();
+        return;
+    }
+    alignmentFactor = float(position / 34.0 + 1.0);
+    Recalc();
+    Notify(cmClosedResponse, noticeRecalc, 0);
+    Notify(cmPortLength, noticeRecalc, 0);
+}
+
+platform::HGDIOBJ BassReflexResponseGraph::OnCtlColor(platform::DeviceContext& dc,
+                                                      platform::Control&, int kind)
+{
+    if (kind != platform::CTLCOLOR_STATIC)
+        return nullptr;
+    // The static text shows on the window's own light grey.
+    dc.SetBkMode(platform::TRANSPARENT);
+    return platform::GetStockObject(platform::LTGRAY_BRUSH);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The bass-reflex response graph: designs a vented box for the current driver with the
+// alignment factor of its scroll bar, writes the design into the design state, and plots
+// sound pressure and cone excursion against frequency.
+
+#include "graphs/Curves.h"
+#include "platform/Controls.h"
+#include "shell/DesignWindow.h"
+
+class BassReflexResponseGraph : public DesignWindow {
+public:
+    explicit BassReflexResponseGraph(platform::Window* parent);
+    ~BassReflexResponseGraph() override;
+
+    float alignmentFactor = 2.0f; ///< Vas fs^2 / (Vb fb^2)
+    float fdol = 0;               ///< Hz, sqrt(k) fb
+    CurveRows splRows{};
+    CurveRows excursionRows{};
+    platform::ScrollBar* factorScrollBar = nullptr;
+    platform::Static* fdolText = nullptr;
+
+    void SetUp() override;
+    void Paint(platform::DeviceContext& dc) override;
+    void Compute() override;
+    void Redraw() override;
+    void OnHScroll(int id, int code, int position) override;
+    platform::HGDIOBJ OnCtlColor(platform::DeviceContext& dc, platform::Control& control,
+                                 int kind) override;
+
+    /// The text beside the scroll bar for a lower frequency, e.g. " fdol = 39.3Hz".
+    static std::string FdolText(float fdol);
+
+private:
+    /// Stores the design in the design state, brings fc and Qtc up to date and tells the
+    /// enclosure window.
+    void ComputeReflexBox(const ReflexBox& box);
+    bool ComputeSplCurve(float fb, CurveRows& rows) const;
+    bool ComputeExcursionCurve(float fb, CurveRows& rows) const;
+    void DrawLabels(platform::DeviceContext& dc) const;
+
+    /// False while the inputs give no design (a damaged record): no curves are drawn.
+    bool hasDesign = false;
+};
