@@ -1,0 +1,47 @@
+#pragma once
+// The window in which the box values are seen and typed, with four memory slots that hold
+// whole sets of them for comparison.
+
+#include "shell/DesignWindow.h"
+#include "shell/FieldEdit.h"
+#include "speaker/DesignState.h"
+
+#include <array>
+#include <cstddef>
+
+namespace platform {
+class Static;
+}
+
+class EnclosureWindow : public DesignWindow {
+public:
+    explicit EnclosureWindow(platform::Window* parent);
+    ~EnclosureWindow() override;
+
+    /// The entry fields of Vb, fc, Qtc, fb and Sb, top to bottom.
+    std::array<FieldEdit*, 5> fields{};
+    /// Shows portLength; the user cannot edit it.
+    platform::Static* portField = nullptr;
+    /// The memory slots; they live and die with the window.
+    std::array<BoxValues, 4> memory{};
+
+    void SetUp() override;
+    void Paint(platform::DeviceContext& dc) override;
+    void OnNotice() override;
+    void Apply() override;
+    void OnCommand(int id, int code) override;
+
+    /// Writes the six box values of the design into the controls.
+    void ShowFields();
+    /// Takes every control's text into the design where it parses and lies in range.
+    void ReadFields();
+    void RecallMemory(int n);
+    void StoreMemory(int n);
+
+    /// A separator that looks cut into the surface: grey on y1, white one pixel below.
+    static void DrawEtchedLine(platform::DeviceContext& dc, int x1, int y1, int x2, int y2);
+
+private:
+    /// The control of box value i in the order Vb, fc, Qtc, fb, Sb, portLength.
+    platform::Window& BoxControl(std::size_t i);
+};

@@ -1,0 +1,204 @@
+// The enclosure window: its controls, typed entries, the notices it sends and the refresh
+// notice it answers.
+#include "EnclosureFixture.h"
+
+#include "speaker/NumberText.h"
+
+namespace enclosure_test {
+
+TEST_F(EnclosureWindowTest, OpensWithTheCurrentDesignAndItsControls)
+{
+    EXPECT_EQ(U8(window->GetTitle()), "Ozvučnice");
+    EXPECT_EQ(window->windowId, 123);
+    EXPECT_EQ(window->closable, 1);
+    EXPECT_EQ(designState.enclosureOpen, 1);
+    EXPECT_EQ(window->ClientWidth(), 282);
+    EXPECT_EQ(window->ClientHeight(), 252);
+    EXPECT_EQ(Shown(),
+              (std::vector<std::string>{" 50.0", " 50.0", " 0.80", "  0.0", " 24.0", "  0.0"}));
+
+    std::vector<int> ids;
+    std::vector<std::string> texts;
+    for (platform::Window* child : window->Children())
+        if (auto* control = dynamic_cast<platform::Control*>(child)) {
+            ids.push_back(control->Id());
+            if (dynamic_cast<platform::Button*>(control))
+                texts.push_back(TextOf(*control));
+        }
+    EXPECT_EQ(ids, (std::vector<int>{106, 107, 108, 109, 110, -1, 112, 116, 113, 117, 114, 118,
+                                     115, 119}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Mem 1", "Vlož", "Mem 2", "Vlož", "Mem 3", "Vlož",
+                                               "Mem 4", "Vlož"}));
+    for (FieldEdit* field : window->fields)
+        EXPECT_EQ(field->TextLen(), 20);
+    for (const BoxValues& slot : window->memory)
+        EXPECT_TRUE(SameBox(slot, start));
+}
+
+TEST_F(EnclosureWindowTest, TypedEntriesAreTakenOrDroppedAndShownAgain)
+{
+    struct Case {
+        int id;
+        const char* typed;
+        bool accepted;
+        float stored; // when accepted
+        const char* shown;
+    };
+    const Case cases[] = {
+        {106, "80", true, 80, " 80.0"},
+        {106, "999.9", true, 999.9f, "999.9"},
+        {106, "0", false, 0, " 50.0"},
+        {106, "-5", false, 0, " 50.0"},
+        {106, "1000", false, 0, " 50.0"},
+        {106, "abc", false, 0, " 50.0"},
+        {106, "", false, 0, " 50.0"},
+        {106, "1234.5678", false, 0, " 50.0"}, // read as 1234.56
+        {107, "0.05", true, 0.05f, "  0.1"},
+        {107, "-5", false, 0, " 50.0"},
+        {108, "0.7", true, 0.7f, " 0.70"},
+        {108, "0.123456789", true, 0.12345f, " 0.12"}, // only seven characters are read
+        {108, "99.99", true, 99.99f, "99.99"},
+        {108, "100", false, 0, " 0.80"},
+        {109, "0", false, 0, "  0.0"},
+        {109, "30x", false, 0, "  0.0"},
+        {109, "1e2", true, 100, "100.0"},
+        {110, "12.3456789", true, 12.3456f, " 12.3"},
+        {110, "  7", true, 7, "  7.0"},
+        {110, "1000", false, 0, " 24.0"},
+    };
+    float BoxValues::*members[] = {&BoxValues::Vb, &BoxValues::fc, &BoxValues::Qtc, &BoxValues::fb,
+                                   &BoxValues::Sb};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("field ") + std::to_string(c.id) + " typed \"" + c.typed + "\"");
+        Reset();
+        Focus(c.id);
+        Type(Field(c.id), c.typed);
+
+        BoxValues want = start;
+        if (c.accepted)
+            want.*members[c.id - 106] = c.stored;
+        if (c.id == 106)
+            ClosedBox(want); // leaving Vb recomputes fc and Qtc, also after a rejection
+        EXPECT_TRUE(SameBox(designState.box, want))
+            << Show(designState.box) << " != " << Show(want);
+        EXPECT_EQ(TextOf(Field(c.id)), c.shown);
+    }
+}
+
+TEST_F(EnclosureWindowTest, VolumeRecomputesTheClosedBoxThenTellsPortLengthAndClosedResponse)
+{
+    BoxValues want = start;
+    want.Vb = 80;
+    ClosedBox(want);
+    ASSERT_NE(want.fc, start.fc);
+    recorder->probe = [this] { return TextOf(Field(106)) + "|" + TextOf(Field(107)); };
+
+    Focus(106);
+    Type(Field(106), "80");
+
+    EXPECT_TRUE(SameBox(designState.box, want)) << Show(designState.box);
+    const std::string shown = FormatNumber(want.fc, 5, 1);
+    EXPECT_EQ(TextOf(Field(107)), shown);
+    EXPECT_EQ(TextOf(Field(108)), FormatNumber(want.Qtc, 5, 2));
+    ASSERT_EQ(recorder->Targets(), (std::vector<int>{114, 112}));
+    for (const auto& notice : recorder->notices) {
+        EXPECT_EQ(notice.code, noticeRecalc);
+        EXPECT_EQ(notice.value, 0);
+        EXPECT_EQ(notice.seen, " 80.0|" + shown); // shown before anyone was told
+    }
+    EXPECT_TRUE(Field(107).HasFocus());
+}
+
+TEST_F(EnclosureWindowTest, EachFieldTellsItsOwnGraphsInOrder)
+{
+    struct Case {
+        int id;
+        std::vector<int> targets;
+    };
+    const Case cases[] = {
+        {106, {114, 112}}, {107, {112}}, {108, {112}}, {109, {}}, {110, {113, 114}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("field " + std::to_string(c.id));
+        Reset();
+        Focus(c.id);
+        Key(Field(c.id), Qt::Key_Escape);
+        EXPECT_EQ(recorder->Targets(), c.targets);
+        for (const auto& notice : recorder->notices)
+            EXPECT_TRUE(notice.code == noticeRecalc && notice.value == 0);
+    }
+}
+
+TEST_F(EnclosureWindowTest, VentAreaShowsWhatTheReflexGraphWroteBeforePortLengthIsTold)
+{
+    // Stands in for the bass-reflex graph, which designs its box anew on its notice.
+    recorder->react = [] {
+        if (designState.noticeTarget == cmReflexResponse)
+            designState.box.fb = 33.25f;
+    };
+    recorder->probe = [this] { return TextOf(Field(109)); };
+    Focus(110);
+    Type(Field(110), "30");
+
+    ASSERT_EQ(recorder->Targets(), (std::vector<int>{113, 114}));
+    EXPECT_EQ(recorder->notices[1].seen, " 33.3");
+    EXPECT_EQ(designState.box.Sb, 30.0f);
+    EXPECT_EQ(designState.box.fb, 33.25f);
+}
+
+TEST_F(EnclosureWindowTest, RefreshNoticeIsKnownByTargetAndValueWhateverTheCode)
+{
+    struct Case {
+        std::int16_t target;
+        std::int16_t code;
+        std::int32_t value;
+        bool redisplays;
+    };
+    const Case cases[] = {
+        {123, 0, 101, true}, {123, 7, 101, true}, {123, noticeRecalc, 101, true},
+        {123, 0, 100, false}, {122, 0, 101, false}, {0, 0, 101, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.target) + "," + std::to_string(c.code) + "," +
+                     std::to_string(c.value));
+        designState.box = start;
+        window->ShowFields();
+        designState.box.Vb = 77;
+        frame->NotifyChildren(c.target, c.code, c.value);
+        EXPECT_EQ(TextOf(Field(106)), c.redisplays ? " 77.0" : " 50.0");
+        EXPECT_EQ(designState.noticeTarget, c.target);
+    }
+}
+
+TEST_F(EnclosureWindowTest, TabWalksTheFiveFieldsInARing)
+{
+    Focus(106);
+    for (int id : {107, 108, 109, 110, 106}) {
+        Key(*platform::GetFocus(), Qt::Key_Tab);
+        EXPECT_TRUE(Field(id).HasFocus()) << id;
+    }
+}
+
+TEST_F(EnclosureWindowTest, WithTheRealGraphsOpenTheFieldsShowTheBoxTheReflexGraphDesigns)
+{
+    for (int command : {cmClosedResponse, cmReflexResponse, cmPortLength})
+        ChooseMenu(command);
+    if (!designState.closedResponseOpen || !designState.reflexResponseOpen ||
+        !designState.portLengthOpen)
+        GTEST_SKIP() << "the graph windows are not built";
+    Reset();
+    Focus(110);
+    Type(Field(110), "30");
+
+    // The bass-reflex graph designs its box and asks for a refresh while it is told.
+    EXPECT_EQ(recorder->Targets(), (std::vector<int>{113, 123, 114}));
+    EXPECT_EQ(designState.noticeTarget, 0); // the port length graph recalculated
+    EXPECT_NE(designState.box.Vb, start.Vb);
+    const BoxValues& box = designState.box;
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           FormatNumber(box.Vb, 5, 1), FormatNumber(box.fc, 5, 1),
+                           FormatNumber(box.Qtc, 5, 2), FormatNumber(box.fb, 5, 1),
+                           FormatNumber(box.Sb, 5, 1), FormatNumber(box.portLength, 5, 1)}));
+}
+
+} // namespace enclosure_test
