@@ -1,0 +1,286 @@
+#include "speaker/SpeakerWindow.h"
+
+#include "enclosure/BoxCalc.h"
+#include "platform/MessageBox.h"
+#include "resources/ProgramResources.h"
+#include "resources/Texts.h"
+#include "speaker/DatabaseFile.h"
+#include "speaker/DesignState.h"
+#include "speaker/NumberText.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int listId = 162, use90dBId = 163, storeId = 164, removeId = 165;
+constexpr int firstFieldId = 141, lastFieldId = 160; // the ids of the ten fields lie here
+constexpr std::size_t nameLength = 19, parameterLength = 7;
+
+// Pmax to Xmax share one id: the window tells its fields apart by pointer.
+constexpr int parameterIds[9] = {141, 142, 143, 160, 160, 160, 160, 160, 160};
+
+struct Label { int x, y; const char* text; };
+
+constexpr Label labels[] = {
+    {10, 40, text::labelName}, {10, 73, text::labelFs}, {10, 103, text::labelQts},
+    {10, 133, text::labelVas}, {10, 163, text::labelPmax}, {10, 193, text::labelSensitivity},
+    {10, 223, text::labelRdc}, {10, 253, text::labelZnom}, {10, 283, text::labelSd},
+    {10, 313, text::labelXmax},
+    {260, 73, "Hz"}, {260, 103, "-"}, {260, 133, "l"}, {260, 163, "W"}, {260, 193, "dB/1m"},
+    {260, 223, "ohm"}, {260, 253, "ohm"}, {260, 283, "cm"},
+    {280, 280, "2"}, // the exponent of cm2
+    {260, 313, "mm"},
+};
+
+// The hidden message is kept with 3 taken off every byte, so that it does not show in
+// the program file.
+constexpr char storedCodeWord[] = "wsrh1/";
+constexpr char storedCodeText[] = ">\x9A\x1Ds\xDEj\x1D_bak^\x1D""ebwhv\x1D""eo^gb";
+constexpr char storedCodeTitle[] = "Wrka^7\x1Dq^gbjpqs\xEA";
+
+std::string Restored(const char* stored)
+{
+    char buffer[32] = {};
+    std::strncpy(buffer, stored, sizeof buffer - 1);
+    SpeakerWindow::RestoreText(buffer);
+    return buffer;
+}
+
+std::string Cut(const std::string& text, std::size_t length) { return text.substr(0, length); }
+
+} // namespace
+
+SpeakerWindow::SpeakerWindow(platform::Window* parent) : DesignWindow(parent, text::speakerTitle)
+{
+    using namespace platform;
+    Attr.w = 312;
+    Attr.h = 402;
+    windowId = cmSpeaker;
+
+    speakerList = new ComboBox(this, listId, 10, 7, 140, 200);
+    countText = new Static(this, -1, "", 158, 10, 140, 24);
+    new Button(this, storeId, text::storeButton, 8, 338, 208, 32);
+    new Button(this, removeId, text::removeButton, 216, 338, 80, 32);
+    nameField = new FieldEdit(this, 144, "", 170, 40, 120, 24, 20);
+    nameField->Attr.style |= ES_UPPERCASE;
+    for (std::size_t i = 0; i < parameterFields.size(); ++i)
+        parameterFields[i] = new FieldEdit(this, parameterIds[i], "", 170, 70 + 30 * int(i), 80,
+                                           24, 8);
+    use90dBBox = new CheckBox(this, use90dBId, text::use90dBText, 80, 190, 82, 24);
+
+    designState.speakerOpen = 1;
+    designState.use90dB = 0;
+}
+
+SpeakerWindow::~SpeakerWindow()
+{
+    designState.speakerOpen = 0;
+    designState.use90dB = 0;
+}
+
+void SpeakerWindow::SetUp()
+{
+    DesignWindow::SetUp();
+    LoadDatabase(*this);
+    // The alphabetically first driver becomes current. Only a failed read leaves the
+    // list empty, and the program ends then: the design keeps its driver.
+    speakerList->SetSelIndex(0);
+    if (const SpeakerRecord* found = FindSpeaker(speakerList->GetString(0)))
+        designState.speaker = *found;
+    ShowFields();
+    nameField->nextField = parameterFields[0];
+    for (std::size_t i = 0; i + 1 < parameterFields.size(); ++i)
+        parameterFields[i]->nextField = parameterFields[i + 1];
+    parameterFields.back()->nextField = nameField;
+    ShowCount();
+}
+
+bool SpeakerWindow::MayClose()
+{
+    // After a failed read the program ends without writing, and without asking.
+    if (loadFailed)
+        return true;
+    if (SaveDatabase(*this))
+        return true;
+    using namespace platform;
+    return MessageBox(this, text::cannotSaveText, text::exitTitle,
+                      MB_ICONEXCLAMATION | MB_OKCANCEL) == IDOK;
+}
+
+void SpeakerWindow::Paint(platform::DeviceContext& dc)
+{
+    dc.SetBkMode(platform::TRANSPARENT);
+    for (const Label& label : labels)
+        dc.TextOut(label.x, label.y, label.text);
+}
+
+platform::HGDIOBJ SpeakerWindow::OnCtlColor(platform::DeviceContext& dc, platform::Control&,
+                                            int kind)
+{
+    using namespace platform;
+    if (kind == CTLCOLOR_BTN || kind == CTLCOLOR_STATIC) {
+        dc.SetBkMode(TRANSPARENT);
+        return GetStockObject(LTGRAY_BRUSH);
+    }
+    return nullptr;
+}
+
+void SpeakerWindow::Apply()
+{
+    ReadFields();
+    ShowFields();
+}
+
+const SpeakerRecord* SpeakerWindow::FindSpeaker(std::string_view name)
+{
+    const int index = FindLastMatch(database, name);
+    if (index < 0)
+        return nullptr;
+    foundIndex = index;
+    return &database.At(index)->record;
+}
+
+void SpeakerWindow::ReadFields()
+{
+    designState.speaker.SetName(Cut(nameField->GetText(), nameLength));
+    for (std::size_t i = 0; i < allParams.size(); ++i) {
+        const Param param = allParams[i];
+        const std::string typed = Cut(parameterFields[i]->GetText(), parameterLength);
+        const ParsedNumber number = ParseNumber(typed);
+        if (number.ok && InParamRange(param, number.value))
+            ParamField(designState.speaker, param) = number.value;
+    }
+}
+
+void SpeakerWindow::ShowFields()
+{
+    if (Cut(parameterFields.back()->GetText(), parameterLength) == Restored(storedCodeWord))
+        CodeWordMessage();
+    nameField->SetText(designState.speaker.Name());
+    for (std::size_t i = 0; i < allParams.size(); ++i) {
+        const ParamFormat& format = FormatOf(allParams[i]);
+        parameterFields[i]->SetText(FormatNumber(ParamField(designState.speaker, allParams[i]),
+                                                 format.width, format.decimals));
+    }
+}
+
+void SpeakerWindow::CodeWordMessage()
+{
+    parameterFields.back()->SetText("-");
+    platform::MessageBox(nullptr, Restored(storedCodeText), Restored(storedCodeTitle),
+                         platform::MB_ICONEXCLAMATION | platform::MB_OK);
+}
+
+void SpeakerWindow::RestoreText(char* text)
+{
+    for (; *text != '\0'; ++text)
+        *text = char(static_cast<unsigned char>(*text) + 3);
+}
+
+void SpeakerWindow::ShowCount()
+{
+    countText->SetText(text::countPrefix + std::to_string(database.Count()));
+}
+
+void SpeakerWindow::AnnounceChange()
+{
+    Notify(cmAlignmentGraph, noticeRecalc, 0);
+    Notify(cmReflexResponse, noticeRecalc, 0);
+    // The bass-reflex graph clears the target when it took the notice; without it the
+    // closed box is worked out here, so that the enclosure window shows fresh values.
+    if (designState.noticeTarget != 0) {
+        CalcClosedBox();
+        Notify(cmEnclosure, 0, 101);
+    }
+    Notify(cmClosedResponse, noticeRecalc, 0);
+    Notify(cmPortLength, noticeRecalc, 0);
+}
+
+void SpeakerWindow::OnCommand(int id, int code)
+{
+    if (id >= firstFieldId && id <= lastFieldId) {
+        if (code == platform::EN_KILLFOCUS) {
+            Apply();
+            AnnounceChange();
+        }
+        return;
+    }
+    switch (id) {
+    case use90dBId:
+        designState.use90dB = use90dBBox->GetCheck() ? 1 : 0;
+        AnnounceChange();
+        break;
+    case storeId:
+        StoreDriver();
+        break;
+    case removeId:
+        RemoveDriver();
+        break;
+    case listId:
+        if (code == platform::CBN_SELCHANGE)
+            ChooseSelectedEntry();
+        else
+            DefaultHandling();
+        break;
+    default:
+        break;
+    }
+}
+
+void SpeakerWindow::StoreDriver()
+{
+    // What is stored is what the last Apply took into the design.
+    if (FindSpeaker(designState.speaker.Name())) {
+        database.At(foundIndex)->record = designState.speaker;
+        return;
+    }
+    database.Append(std::make_unique<SpeakerItem>(designState.speaker));
+    speakerList->SetSelIndex(speakerList->AddString(designState.speaker.Name()));
+    ShowCount();
+}
+
+void SpeakerWindow::RemoveDriver()
+{
+    using namespace platform;
+    if (database.Count() <= 1) {
+        MessageBox(this, text::lastDriverText, text::frameTitle, MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    if (MessageBox(this, text::removeQuestion, text::frameTitle,
+                   MB_ICONEXCLAMATION | MB_YESNO) != IDYES)
+        return;
+    // The selected entry names the driver, whatever has been typed into the name field
+    // since, so the list and the database always lose the same name.
+    const int position = speakerList->GetSelIndex();
+    if (position < 0 || !FindSpeaker(speakerList->GetString(position)))
+        return;
+    database.RemoveAt(foundIndex);
+    DropSelectedEntry();
+}
+
+void SpeakerWindow::DropSelectedEntry()
+{
+    int position = speakerList->GetSelIndex();
+    if (position < 0)
+        return;
+    const int left = speakerList->DeleteString(position);
+    if (left <= 0)
+        return;
+    if (position >= left)
+        position = left - 1;
+    speakerList->SetSelIndex(position);
+    ShowCount();
+    ChooseSelectedEntry();
+}
+
+void SpeakerWindow::ChooseSelectedEntry()
+{
+    designState.speaker.SetName(Cut(speakerList->GetText(), nameLength));
+    if (const SpeakerRecord* found = FindSpeaker(designState.speaker.Name())) {
+        designState.speaker = *found;
+        ShowFields();
+        AnnounceChange();
+    }
+}

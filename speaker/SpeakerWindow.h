@@ -1,0 +1,58 @@
+#pragma once
+// The driver window: the database of drivers, the current driver's name and nine
+// parameters, storing and removing drivers, and the choice of 90 dB as reference level.
+
+#include "platform/Controls.h"
+#include "shell/DesignWindow.h"
+#include "shell/FieldEdit.h"
+#include "speaker/SpeakerDatabase.h"
+
+#include <array>
+#include <string_view>
+
+class SpeakerWindow : public DesignWindow {
+public:
+    explicit SpeakerWindow(platform::Window* parent);
+    ~SpeakerWindow() override;
+
+    FieldEdit* nameField = nullptr;
+    /// fs, Qts, Vas, Pmax, sensitivity, Rdc, Znom, Sd, Xmax.
+    std::array<FieldEdit*, 9> parameterFields{};
+    platform::ComboBox* speakerList = nullptr;
+    SpeakerDatabase database;
+    platform::CheckBox* use90dBBox = nullptr;
+    platform::Static* countText = nullptr;
+    /// Index of the item FindSpeaker found last; kept when nothing matches. Wide enough
+    /// for any size of database.
+    int foundIndex = -1;
+    /// Set when reading the database file failed after it was opened: the program is
+    /// ending and the file must not be written.
+    bool loadFailed = false;
+
+    void SetUp() override;
+    bool MayClose() override;
+    void Paint(platform::DeviceContext& dc) override;
+    void Apply() override;
+    void OnCommand(int id, int code) override;
+    platform::HGDIOBJ OnCtlColor(platform::DeviceContext& dc, platform::Control& control,
+                                 int kind) override;
+
+    /// The record of the last item whose name matches, or null.
+    const SpeakerRecord* FindSpeaker(std::string_view name);
+    void ReadFields();
+    void ShowFields();
+    void ShowCount();
+    /// Tells the graphs and the enclosure window that the driver changed.
+    void AnnounceChange();
+    /// Deletes the selected entry of speakerList and makes its neighbour current.
+    void DropSelectedEntry();
+    void CodeWordMessage();
+    /// Turns a stored text back in place: 3 added to each byte up to its terminator.
+    static void RestoreText(char* text);
+
+private:
+    void StoreDriver();
+    void RemoveDriver();
+    /// Makes the driver of the selected entry current, shows it and tells the others.
+    void ChooseSelectedEntry();
+};
