@@ -76,10 +76,16 @@ EnclosureWindow::EnclosureWindow(platform::Window* parent)
             new FieldEdit(this, firstFieldId + i, "", 40, fieldY[i], 80, 24, 20);
     portField = new platform::Static(this, -1, "", 40, 220, 80, 24);
     for (int n = 0; n < slotCount; ++n) {
-        new platform::Button(this, firstRecallId + n, text::memPrefix + std::to_string(n + 1), 150,
-                             10 + 60 * n, 80, 60);
-        new platform::Button(this, firstStoreId + n, text::storeMemText, 230, 10 + 60 * n, 40, 60);
+        const std::string slot = text::memPrefix + std::to_string(n + 1);
+        new platform::Button(this, firstRecallId + n, slot, 150, 10 + 60 * n, 80, 60);
+        auto* store =
+            new platform::Button(this, firstStoreId + n, text::storeMemText, 230, 10 + 60 * n, 40, 60);
+        // The four "Vlož" buttons read apart by the slot they fill.
+        store->SetAccessibleName(std::string(text::storeMemText) + " do " + slot);
     }
+    const char* const names[5] = {"Vb", "fc", "Qtc", "fb", "Sb"};
+    for (int i = 0; i < 5; ++i)
+        fields[std::size_t(i)]->SetAccessibleName(names[i]);
 
     memory.fill(designState.box);
     designState.enclosureOpen = 1;

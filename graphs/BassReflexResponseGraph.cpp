@@ -38,6 +38,7 @@ BassReflexResponseGraph::BassReflexResponseGraph(platform::Window* parent)
     Attr.h = 264;
     fdolText = new platform::Static(this, -1, "", 230, 215, 120, 24, 8);
     factorScrollBar = new platform::ScrollBar(this, factorScrollBarId, 10, 215, 200, 0);
+    factorScrollBar->SetAccessibleName("\xC8initel slad\xECn\xED"); // Činitel sladění
     factorScrollBar->SetRange(factorLow, factorHigh);
     factorScrollBar->SetSteps(1, 10);
     alignmentFactor = 2.0f;

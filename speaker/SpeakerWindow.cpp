@@ -70,6 +70,12 @@ SpeakerWindow::SpeakerWindow(platform::Window* parent) : DesignWindow(parent, te
                                            24, 8);
     use90dBBox = new CheckBox(this, use90dBId, text::use90dBText, 80, 190, 82, 24);
 
+    // Assistive technology reads each field by the label painted beside it.
+    speakerList->SetAccessibleName("Seznam reproduktor\xF9"); // Seznam reproduktorů
+    nameField->SetAccessibleName(labels[0].text);
+    for (std::size_t i = 0; i < parameterFields.size(); ++i)
+        parameterFields[i]->SetAccessibleName(labels[i + 1].text);
+
     designState.speakerOpen = 1;
     designState.use90dB = 0;
 }
