@@ -21,8 +21,13 @@ void CalcClosedBox()
     // The factor stays in double here; SelectBoxVolume rounds it, so the two may differ
     // in the last bit of the float.
     const double s = ClosedBoxFactor(box.Vb);
-    box.Qtc = float(driver.Qts * s);
-    box.fc = float(driver.fs * s);
+    const float Qtc = float(driver.Qts * s);
+    const float fc = float(driver.fs * s);
+    // A damaged driver from the file must not spread into the box values.
+    if (!std::isfinite(Qtc) || !std::isfinite(fc))
+        return;
+    box.Qtc = Qtc;
+    box.fc = fc;
 }
 
 double ReflexTuning(double fc, double Qtc)

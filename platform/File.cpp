@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -255,6 +257,31 @@ bool AtomicFile::Write(const void* data, std::size_t size)
     return true;
 }
 
+namespace {
+
+/// Removes the temporary files that saves killed half-way left beside the target: hidden
+/// regular files named ".NAME." and six more characters, as Create names them.
+void RemoveStaleTemporaries(const std::string& target)
+{
+    const std::string directory = DirectoryOf(target);
+    const std::string prefix = "." + NameOf(target) + ".";
+    DIR* dir = opendir(directory.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::size_t length = std::strlen(entry->d_name);
+        if (length != prefix.size() + 6 || std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        const std::string path = directory + "/" + entry->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
+} // namespace
+
 bool AtomicFile::Commit()
 {
     // Until the rename, every failure leaves the target as it was.
@@ -265,6 +292,7 @@ bool AtomicFile::Commit()
     if (result != 0 || Fault(FileOp::Rename) || rename(temporary.c_str(), target.c_str()) != 0)
         return Abandon(*this);
     temporary.clear();
+    RemoveStaleTemporaries(target);
 
     // The new content is in place from here on; a failed directory sync only means the
     // rename may not survive a crash, and the caller hears of it all the same.

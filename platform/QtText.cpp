@@ -28,6 +28,10 @@ struct CodePage {
             toUnicode[b] = b < 0x80 ? char32_t(b) : replacement;
             if (cd == iconv_t(-1))
                 continue;
+            // The five bytes the code page leaves undefined travel as the C1 controls of the
+            // same value, as Windows maps them, so that a name holding one survives the
+            // round trip through a list and a field.
+            toUnicode[b] = char32_t(b);
             char in = char(b);
             unsigned char out[4] = {};
             char* inPtr = &in;

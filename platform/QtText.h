@@ -10,7 +10,8 @@
 
 namespace platform {
 
-/// Windows-1250 bytes to Unicode; bytes the code page leaves undefined become U+FFFD.
+/// Windows-1250 bytes to Unicode; the five bytes the code page leaves undefined become
+/// the C1 controls of the same value.
 QString FromAnsi(std::string_view ansi);
 /// Unicode to Windows-1250 bytes; characters without a byte are left out and ok is false.
 std::string ToAnsi(const QString& text, bool* ok = nullptr);

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-/// Windows-1250 bytes to UTF-8. Bytes the code page leaves undefined become U+FFFD.
+/// Windows-1250 bytes to UTF-8. The five bytes the code page leaves undefined become the
+/// C1 controls of the same value, and back.
 std::string AnsiToUtf8(std::string_view ansi);
 /// UTF-8 to Windows-1250 bytes; ok is false when some character has no Windows-1250 byte
 /// (such characters are left out).

@@ -124,22 +124,18 @@ TEST(AnsiText, RoundTripsThroughWindows1250)
     }
 }
 
-TEST(AnsiText, EveryDefinedByteRoundTrips)
+TEST(AnsiText, EveryByteRoundTrips)
 {
-    int undefined = 0;
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, char(b));
         const std::string utf8 = AnsiToUtf8(byte);
-        if (utf8 == "\xEF\xBF\xBD") {
-            ++undefined;
-            continue;
-        }
         bool ok = false;
         EXPECT_EQ(Utf8ToAnsi(utf8, &ok), byte) << b;
         EXPECT_TRUE(ok) << b;
     }
-    // 0x81, 0x83, 0x88, 0x90 and 0x98 have no character.
-    EXPECT_EQ(undefined, 5);
+    // 0x81, 0x83, 0x88, 0x90 and 0x98 have no character: they stand for themselves.
+    for (int b : {0x81, 0x83, 0x88, 0x90, 0x98})
+        EXPECT_EQ(AnsiToUtf8(std::string(1, char(b))), (std::string{char(0xC2), char(b)})) << b;
 }
 
 TEST(AnsiText, CharactersWithoutAByteAreDropped)
