@@ -107,6 +107,8 @@ QWidget* ClientWidget(const Window& window);
 void ReleaseOwners(QWidget* widget);
 /// The window object a widget stands for, or null.
 Window* OwnerOf(QWidget* widget);
+/// Sends a system command to a window, with the mouse event it came from, if any.
+void SendSysCommand(Window* window, unsigned value, void* native);
 /// An icon from a registered XPM resource.
 QIcon IconFromResource(const std::string& name);
 

@@ -181,7 +181,7 @@ void SendText(QWidget* widget, const QString& text)
 {
     for (QChar c : text) {
         const QString one(c);
-        const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : Qt::Key_unknown;
+        const int key = c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
         QApplication::sendEvent(widget, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);

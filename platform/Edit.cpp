@@ -1,0 +1,183 @@
+#include "platform/Controls.h"
+
+#include "platform/ControlPlacement.h"
+#include "platform/QtText.h"
+#include "platform/QtWindows.h"
+
+#include <QKeyEvent>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+/// Keeps an edit's text to what Windows-1250 can hold, in capitals for ES_UPPERCASE.
+class AnsiValidator : public QValidator {
+public:
+    AnsiValidator(bool upper, QObject* parent) : QValidator(parent), upper(upper) {}
+    State validate(QString& input, int&) const override
+    {
+        for (QChar& c : input) {
+            if (!IsAnsiRepresentable(c))
+                return Invalid;
+            if (upper) {
+                const QChar capital = c.toUpper();
+                if (IsAnsiRepresentable(capital))
+                    c = capital;
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    bool upper;
+};
+
+} // namespace
+
+Edit::Edit(Window* parent, int id, std::string_view text, int x, int y, int w, int h, int textLen,
+           bool)
+    : Control(parent, id, text, x, y, w, h), textLen(textLen)
+{
+}
+
+bool Edit::CreatePlatformWindow()
+{
+    QWidget* parentWidget = ParentClient(Parent());
+    if (!parentWidget)
+        return false;
+    auto* edit = new EditWidget(this, parentWidget);
+    edit->setText(FromAnsi(GetTitle()));
+    edit->setValidator(new AnsiValidator((Attr.style & ES_UPPERCASE) != 0, edit));
+    if (textLen > 0)
+        edit->setMaxLength(textLen - 1);
+    Place(*this, Parent(), edit, Attr.x, Attr.y, Attr.w, Attr.h);
+    return true;
+}
+
+void Edit::SetTextLimit(int characters)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(TopWidget(*this)))
+        edit->setMaxLength(characters > 0 ? characters : 32767);
+}
+
+void Edit::SetSelection(int start, int end)
+{
+    auto* edit = qobject_cast<QLineEdit*>(TopWidget(*this));
+    if (!edit)
+        return;
+    const int length = int(edit->text().size());
+    if (end < 0 || end > length)
+        end = length;
+    start = std::clamp(start, 0, length);
+    edit->setSelection(start, end - start);
+}
+
+void Edit::GetSelection(int& start, int& end) const
+{
+    start = end = 0;
+    auto* edit = qobject_cast<QLineEdit*>(TopWidget(*this));
+    if (!edit)
+        return;
+    if (edit->hasSelectedText()) {
+        start = edit->selectionStart();
+        end = start + int(edit->selectedText().size());
+    } else {
+        start = end = edit->cursorPosition();
+    }
+}
+
+void Edit::DefaultProc(Message& msg)
+{
+    if (msg.message == WM_CHAR && msg.native) {
+        auto* edit = dynamic_cast<EditWidget*>(TopWidget(*this));
+        // Enter, Esc and Tab never become text.
+        if (edit && msg.wParam != 9 && msg.wParam != 13 && msg.wParam != 27)
+            edit->DefaultKey(static_cast<QKeyEvent*>(msg.native));
+        return;
+    }
+    if (msg.message == WM_KILLFOCUS) {
+        NotifyParent(EN_KILLFOCUS);
+        return;
+    }
+    Control::DefaultProc(msg);
+}
+
+EditWidget::EditWidget(Window* window, QWidget* parent) : QLineEdit(parent)
+{
+    owner = window;
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+void EditWidget::DefaultKey(QKeyEvent* event) { QLineEdit::keyPressEvent(event); }
+
+bool EditWidget::event(QEvent* event)
+{
+    // Tab belongs to the window's own field ring, not to Qt's focus chain.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void EditWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!owner) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    unsigned code = 0;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        code = 9;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        code = 13;
+        break;
+    case Qt::Key_Escape:
+        code = 27;
+        break;
+    default: {
+        const QString text = event->text();
+        const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (text.size() == 1 && text[0].isPrint() && !control) {
+            bool ok = false;
+            const std::string byte = ToAnsi(text, &ok);
+            if (!ok || byte.empty()) {
+                event->accept(); // not a Windows-1250 character: refused
+                return;
+            }
+            code = static_cast<unsigned char>(byte[0]);
+        }
+        break;
+    }
+    }
+    event->accept();
+    if (code == 0) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    Message msg{WM_CHAR, code, 0, 0, event};
+    owner->Dispatch(msg);
+}
+
+void EditWidget::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A context menu or a list popping up is no loss of focus to the window.
+    if (owner && event->reason() != Qt::PopupFocusReason) {
+        Message msg{WM_KILLFOCUS, 0, 0, 0, event};
+        owner->Dispatch(msg);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,262 @@
+#include "platform/MdiFrame.h"
+
+#include "platform/QtText.h"
+#include "platform/QtWindows.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+namespace platform {
+
+void SendSysCommand(Window* window, unsigned value, void* native)
+{
+    if (!window)
+        return;
+    Message msg{WM_SYSCOMMAND, value, 0, 0, native};
+    window->Dispatch(msg);
+}
+
+MdiChild::MdiChild(Window* parent, std::string_view title) : Window(parent, title) {}
+
+bool MdiChild::CreatePlatformWindow()
+{
+    Window* frame = Parent();
+    if (!frame || !frame->Native() || !frame->Native()->workspace)
+        return false;
+    auto native = std::make_unique<NativeWindow>();
+    auto* sub = new ChildFrame(this);
+    native->top = sub;
+    native->sub = sub;
+    sub->setWindowTitle(FromAnsi(GetTitle()));
+    const int width = Attr.w != CW_USEDEFAULT ? Attr.w - frameWidth : 200;
+    const int height = Attr.h != CW_USEDEFAULT ? Attr.h - frameHeight : 150;
+    if (!CreateClientArea(*native, width, height)) {
+        delete sub;
+        return false;
+    }
+    sub->setWidget(native->client);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!native->iconName.empty())
+        sub->setWindowIcon(IconFromResource(native->iconName));
+    frame->Native()->workspace->addSubWindow(sub);
+    SetNative(std::move(native));
+    sub->adjustSize();
+    if (Attr.x != CW_USEDEFAULT && Attr.y != CW_USEDEFAULT)
+        sub->move(Attr.x, Attr.y);
+    sub->show();
+    return true;
+}
+
+bool MdiChild::IsMinimized() const
+{
+    return Native() && Native()->sub && Native()->sub->isMinimized();
+}
+
+bool MdiChild::IsMaximized() const
+{
+    return Native() && Native()->sub && Native()->sub->isMaximized();
+}
+
+void MdiChild::DefaultProc(Message& msg)
+{
+    if (msg.message == WM_SYSCOMMAND) {
+        auto* sub = Native() ? dynamic_cast<ChildFrame*>(Native()->sub.data()) : nullptr;
+        const unsigned value = unsigned(msg.wParam);
+        if ((value & 0xFFF0) == SC_CLOSE) {
+            if (MayClose()) {
+                if (auto* frame = dynamic_cast<MdiFrame*>(Parent()))
+                    frame->DestroyChild(this);
+            }
+            return;
+        }
+        if ((value & 0xFFF0) == SC_NEXTWINDOW || (value & 0xFFF0) == SC_PREVWINDOW) {
+            if (sub && sub->mdiArea()) {
+                if ((value & 0xFFF0) == SC_NEXTWINDOW)
+                    sub->mdiArea()->activateNextSubWindow();
+                else
+                    sub->mdiArea()->activatePreviousSubWindow();
+            }
+            return;
+        }
+        if (sub)
+            sub->Perform(value, static_cast<QMouseEvent*>(msg.native));
+        return;
+    }
+    Window::DefaultProc(msg);
+}
+
+ChildFrame::ChildFrame(Window* window)
+{
+    owner = window;
+    // Our own system menu, so that every entry is a system command the window sees first.
+    auto* menu = new QMenu(this);
+    auto add = [this, menu](const QString& text, unsigned value) {
+        QAction* action = menu->addAction(text);
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, value] { SendSysCommand(value, nullptr); });
+    };
+    add(QStringLiteral("Obnovit"), SC_RESTORE);
+    add(QStringLiteral("Přesunout"), SC_MOVE);
+    add(QStringLiteral("Velikost"), SC_SIZE);
+    add(QStringLiteral("Minimalizovat"), SC_MINIMIZE);
+    add(QStringLiteral("Maximalizovat"), SC_MAXIMIZE);
+    menu->addSeparator();
+    add(QStringLiteral("Zavřít\tCtrl+F4"), SC_CLOSE);
+    menu->addSeparator();
+    add(QStringLiteral("Další\tCtrl+F6"), SC_NEXTWINDOW);
+    setSystemMenu(menu);
+}
+
+void ChildFrame::SendSysCommand(unsigned value, QMouseEvent* native)
+{
+    platform::SendSysCommand(owner, value, native);
+}
+
+unsigned ChildFrame::SystemCommandAt(const QPoint& pos) const
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(this);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = windowFlags();
+    option.titleBarState = int(windowState());
+    option.text = windowTitle();
+    option.icon = windowIcon();
+    const int border = isMinimized() ? 0 : style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int titleHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+    option.rect = QRect(border, border, width() - 2 * border, titleHeight - border);
+    if (isMinimized())
+        option.rect = QRect(0, 0, width(), height());
+    if (option.rect.contains(pos)) {
+        switch (style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, pos, this)) {
+        case QStyle::SC_TitleBarMaxButton: return SC_MAXIMIZE;
+        case QStyle::SC_TitleBarMinButton: return SC_MINIMIZE;
+        case QStyle::SC_TitleBarCloseButton: return SC_CLOSE;
+        case QStyle::SC_TitleBarNormalButton: return SC_RESTORE;
+        case QStyle::SC_TitleBarSysMenu: return SC_MOUSEMENU;
+        default: return SC_MOVE + 2; // dragging the caption
+        }
+    }
+    if (isMinimized())
+        return SC_MOVE + 2;
+    // Borders and corners: SC_SIZE plus the side, as a border drag reports it.
+    const int corner = 16;
+    const bool left = pos.x() < border + 2, right = pos.x() >= width() - border - 2;
+    const bool top = pos.y() < border + 2, bottom = pos.y() >= height() - border - 2;
+    const bool nearLeft = pos.x() < corner, nearRight = pos.x() >= width() - corner;
+    const bool nearTop = pos.y() < corner, nearBottom = pos.y() >= height() - corner;
+    if ((top && nearLeft) || (left && nearTop)) return SC_SIZE + WMSZ_TOPLEFT;
+    if ((top && nearRight) || (right && nearTop)) return SC_SIZE + WMSZ_TOPRIGHT;
+    if ((bottom && nearLeft) || (left && nearBottom)) return SC_SIZE + WMSZ_BOTTOMLEFT;
+    if ((bottom && nearRight) || (right && nearBottom)) return SC_SIZE + WMSZ_BOTTOMRIGHT;
+    if (left) return SC_SIZE + WMSZ_LEFT;
+    if (right) return SC_SIZE + WMSZ_RIGHT;
+    if (top) return SC_SIZE + WMSZ_TOP;
+    if (bottom) return SC_SIZE + WMSZ_BOTTOM;
+    return 0;
+}
+
+void ChildFrame::mousePressEvent(QMouseEvent* event)
+{
+    swallowMouse = true;
+    pressedButton = 0;
+    if (event->button() != Qt::LeftButton || !owner) {
+        QMdiSubWindow::mousePressEvent(event);
+        swallowMouse = false;
+        return;
+    }
+    const unsigned value = SystemCommandAt(event->position().toPoint());
+    if (value == SC_MAXIMIZE || value == SC_MINIMIZE || value == SC_CLOSE || value == SC_RESTORE) {
+        pressedButton = value; // a button acts when it is released over itself
+        return;
+    }
+    if (value == SC_MOUSEMENU) {
+        SendSysCommand(value, event);
+        return;
+    }
+    if (value == 0) {
+        QMdiSubWindow::mousePressEvent(event);
+        swallowMouse = false;
+        return;
+    }
+    SendSysCommand(value, event);
+}
+
+void ChildFrame::Perform(unsigned value, QMouseEvent* native)
+{
+    const unsigned command = value & 0xFFF0;
+    if (command == SC_SIZE || command == SC_MOVE) {
+        // The drag itself is Qt's; the window let it through.
+        if (native && native->type() == QEvent::MouseButtonPress) {
+            swallowMouse = false;
+            QMdiSubWindow::mousePressEvent(native);
+        }
+        return;
+    }
+    switch (command) {
+    case SC_MINIMIZE: showMinimized(); break;
+    case SC_MAXIMIZE: showMaximized(); break;
+    case SC_RESTORE: showNormal(); break;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU: showSystemMenu(); break;
+    default: break;
+    }
+}
+
+void ChildFrame::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!swallowMouse)
+        QMdiSubWindow::mouseMoveEvent(event);
+    else if (!(event->buttons() & Qt::LeftButton))
+        QMdiSubWindow::mouseMoveEvent(event); // hover: cursors and highlights
+}
+
+void ChildFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (pressedButton != 0 && event->button() == Qt::LeftButton) {
+        const unsigned value = pressedButton;
+        pressedButton = 0;
+        swallowMouse = false;
+        if (SystemCommandAt(event->position().toPoint()) == value)
+            SendSysCommand(value, nullptr);
+        return;
+    }
+    const bool swallowed = swallowMouse;
+    swallowMouse = false;
+    if (!swallowed)
+        QMdiSubWindow::mouseReleaseEvent(event);
+}
+
+void ChildFrame::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !owner) {
+        QMdiSubWindow::mouseDoubleClickEvent(event);
+        return;
+    }
+    const unsigned value = SystemCommandAt(event->position().toPoint());
+    if (value == SC_MOUSEMENU)
+        SendSysCommand(SC_CLOSE, nullptr);
+    else if ((value & 0xFFF0) == SC_MOVE)
+        SendSysCommand(isMinimized() || isMaximized() ? SC_RESTORE : SC_MAXIMIZE, nullptr);
+}
+
+void ChildFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    showSystemMenu();
+}
+
+void ChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (closingForReal || !owner) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    SendSysCommand(SC_CLOSE, nullptr);
+}
+
+
+} // namespace platform

@@ -1,0 +1,108 @@
+#include "platform/Controls.h"
+
+#include "platform/ControlPlacement.h"
+#include "platform/QtText.h"
+#include "platform/QtWindows.h"
+
+#include <QStyle>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+class ScrollWidget : public QScrollBar, public Owned {
+public:
+    ScrollWidget(Window* window, QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
+    {
+        owner = window;
+    }
+};
+
+} // namespace
+
+ScrollBar::ScrollBar(Window* parent, int id, int x, int y, int w, int h)
+    : Control(parent, id, "", x, y, w, h)
+{
+}
+
+bool ScrollBar::CreatePlatformWindow()
+{
+    QWidget* parentWidget = ParentClient(Parent());
+    if (!parentWidget)
+        return false;
+    auto* bar = new ScrollWidget(this, parentWidget);
+    bar->setRange(low, high);
+    bar->setSingleStep(lineStep);
+    bar->setPageStep(pageStep);
+    bar->setValue(position);
+    bar->setFocusPolicy(Qt::NoFocus);
+    const int height =
+        Attr.h > 0 ? Attr.h : bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    auto notify = [this, bar](int code) {
+        bar->setValue(bar->sliderPosition());
+        position = bar->value();
+        if (!bar->owner || !Parent())
+            return;
+        Message msg{WM_HSCROLL, std::uintptr_t(Id()),
+                    std::intptr_t((std::uint32_t(std::uint16_t(position)) << 16) |
+                                  std::uint16_t(code)),
+                    0, nullptr};
+        Parent()->Dispatch(msg);
+    };
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [notify](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: notify(SB_LINEDOWN); break;
+        case QAbstractSlider::SliderSingleStepSub: notify(SB_LINEUP); break;
+        case QAbstractSlider::SliderPageStepAdd: notify(SB_PAGEDOWN); break;
+        case QAbstractSlider::SliderPageStepSub: notify(SB_PAGEUP); break;
+        case QAbstractSlider::SliderToMinimum: notify(SB_TOP); break;
+        case QAbstractSlider::SliderToMaximum: notify(SB_BOTTOM); break;
+        case QAbstractSlider::SliderMove: notify(SB_THUMBTRACK); break;
+        default: break;
+        }
+    });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
+                     [notify] { notify(SB_THUMBPOSITION); });
+    Place(*this, Parent(), bar, Attr.x, Attr.y, Attr.w, height);
+    return true;
+}
+
+void ScrollBar::SetRange(int lo, int hi)
+{
+    low = lo;
+    high = hi;
+    position = std::clamp(position, low, high);
+    if (auto* bar = qobject_cast<QScrollBar*>(TopWidget(*this)))
+        bar->setRange(low, high);
+}
+
+void ScrollBar::GetRange(int& lo, int& hi) const
+{
+    lo = low;
+    hi = high;
+}
+
+void ScrollBar::SetPosition(int value)
+{
+    position = std::clamp(value, low, high);
+    if (auto* bar = qobject_cast<QScrollBar*>(TopWidget(*this))) {
+        const QSignalBlocker blocker(bar);
+        bar->setValue(position);
+    }
+}
+
+int ScrollBar::GetPosition() const { return position; }
+
+void ScrollBar::SetSteps(int line, int page)
+{
+    lineStep = line;
+    pageStep = page;
+    if (auto* bar = qobject_cast<QScrollBar*>(TopWidget(*this))) {
+        bar->setSingleStep(line);
+        bar->setPageStep(page);
+    }
+}
+
+} // namespace platform
