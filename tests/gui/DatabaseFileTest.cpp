@@ -205,6 +205,12 @@ std::string FaultName(const ::testing::TestParamInfo<FaultCase>& info)
         (info.param.persistent ? "Always" : "Once");
 }
 
+// Shown in test listings instead of the struct's raw bytes, padding included.
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << "operation " << int(c.op) << ", call " << c.nth << (c.persistent ? ", from then on" : ", once");
+}
+
 class SaveFaultTest : public DatabaseFileTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(SaveFaultTest, FailedStepKeepsTheOldFileAndSaveReportsIt)
