@@ -1,6 +1,7 @@
 // The closed-box alignment graph (fc, Qtc against Vb, with the volume pick) and the
 // closed-box response graph (pressure and excursion against frequency).
 #include "GraphFixture.h"
+#include "NoticeRecorder.h"
 
 #include "graphs/ClosedBoxAlignmentGraph.h"
 #include "graphs/ClosedBoxResponseGraph.h"
@@ -65,21 +66,6 @@ bool ColumnHas(const Canvas& canvas, int x, Colour colour)
     return false;
 }
 
-/// Every notice as the windows saw it, in delivery order.
-class NoticeRecorder : public DesignWindow {
-public:
-    explicit NoticeRecorder(Window* parent) : DesignWindow(parent, "recorder")
-    {
-        Attr.w = 100;
-        Attr.h = 60;
-    }
-    void OnNotice() override
-    {
-        notices.emplace_back(designState.noticeTarget, designState.noticeCode,
-                             designState.noticeValue);
-    }
-    std::vector<std::tuple<int, int, int>> notices;
-};
 
 class ClosedBoxGraphs : public GraphTest {
 protected:
@@ -292,7 +278,7 @@ TEST_F(ClosedBoxGraphs, PickSetsTheBoxNotifiesInOrderAndLeavesItsOwnPicture)
     EXPECT_NEAR(box.portLength, 11.78, 0.005);
     EXPECT_EQ(box.Sb, 24.0f);
     using Notice = std::tuple<int, int, int>;
-    EXPECT_EQ(recorder->notices, (std::vector<Notice>{{123, 0, 101}, {112, -2, 0}, {114, -2, 0}}));
+    EXPECT_EQ(recorder->Triples(), (std::vector<Notice>{{123, 0, 101}, {112, -2, 0}, {114, -2, 0}}));
     EXPECT_EQ(canvas.Pixel(200, 20), blue);
 
     // The response graph followed at once.

@@ -2,6 +2,7 @@
 // The enclosure window opened in the running program, beside a window that records every
 // notice delivered to the children and can act on it like a graph would.
 
+#include "NoticeRecorder.h"
 #include "ProgramFixture.h"
 
 #include "enclosure/EnclosureWindow.h"
@@ -21,39 +22,6 @@ using platform::RGB;
 
 constexpr Colour background = RGB(192, 192, 192);
 
-/// Sees every notice delivered to the children and can act on it like a graph would.
-class NoticeRecorder : public DesignWindow {
-public:
-    explicit NoticeRecorder(platform::Window* parent) : DesignWindow(parent, "Recorder")
-    {
-        Attr.w = 120;
-        Attr.h = 60;
-    }
-    struct Notice {
-        int target;
-        int code;
-        int value;
-        std::string seen; ///< what probe returned at the time of the notice
-    };
-    std::vector<Notice> notices;
-    std::function<std::string()> probe;
-    std::function<void()> react;
-
-    void OnNotice() override
-    {
-        notices.push_back({designState.noticeTarget, designState.noticeCode,
-                           designState.noticeValue, probe ? probe() : std::string()});
-        if (react)
-            react();
-    }
-    std::vector<int> Targets() const
-    {
-        std::vector<int> targets;
-        for (const Notice& notice : notices)
-            targets.push_back(notice.target);
-        return targets;
-    }
-};
 
 inline bool SameBox(const BoxValues& a, const BoxValues& b)
 {

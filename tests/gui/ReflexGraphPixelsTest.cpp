@@ -24,10 +24,10 @@ TEST_F(ReflexGraphs, UnsuitableDriverGetsTheMessageAndNoDesign)
 
     designState.speaker.Qts = 0.6f; // 0.6000000238 as a float: above the limit
     const BoxValues before = designState.box;
-    recorder->seen.clear();
+    recorder->notices.clear();
     Recalc(cmReflexResponse);
     EXPECT_TRUE(SameBox(designState.box, before));
-    ASSERT_EQ(recorder->seen.size(), 1u) << "only the recalculation notice itself";
+    ASSERT_EQ(recorder->notices.size(), 1u) << "only the recalculation notice itself";
     EXPECT_EQ(TextOf(*graph->fdolText), "");
     EXPECT_EQ(graph->splRows, splBefore);
     EXPECT_EQ(graph->fdol, fdolBefore);
@@ -92,10 +92,10 @@ TEST_F(ReflexGraphs, DamagedInputsDrawNoCurvesAndWriteNothing)
         ASSERT_EQ(TextOf(*graph->fdolText), " fdol = 39.3Hz");
         c.damage();
         const BoxValues before = designState.box;
-        recorder->seen.clear();
+        recorder->notices.clear();
         Recalc(cmReflexResponse);
         EXPECT_TRUE(SameBox(designState.box, before));
-        EXPECT_EQ(recorder->seen.size(), 1u) << "no enclosure refresh";
+        EXPECT_EQ(recorder->notices.size(), 1u) << "no enclosure refresh";
         EXPECT_EQ(TextOf(*graph->fdolText), "");
         ExpectPicture(*graph->ClientCanvas(), true, ReflexLabels());
     }

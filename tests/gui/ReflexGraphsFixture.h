@@ -3,6 +3,7 @@
 // window that records the notices it sees, the labels the two graphs write, and a fixture
 // that starts from the default driver.
 
+#include "NoticeRecorder.h"
 #include "PlotPicture.h"
 #include "ProgramFixture.h"
 
@@ -26,29 +27,6 @@ namespace reflextest {
 
 using namespace plotpicture;
 
-/// A child window that writes down every notice it sees, with the box volume and the text
-/// of a watched control at that moment.
-class NoticeRecorder : public DesignWindow {
-public:
-    explicit NoticeRecorder(platform::Window* parent) : DesignWindow(parent, "Recorder")
-    {
-        Attr.w = 200;
-        Attr.h = 100;
-    }
-    struct Seen {
-        int target, code, value;
-        float Vb;
-        std::string watchedText;
-    };
-    void OnNotice() override
-    {
-        seen.push_back({designState.noticeTarget, designState.noticeCode,
-                        designState.noticeValue, designState.box.Vb,
-                        watched ? watched->GetText() : std::string()});
-    }
-    std::vector<Seen> seen;
-    platform::Window* watched = nullptr;
-};
 
 /// |actual - expected| is at most half a unit of the last digit written in expected.
 inline void ExpectRounded(double actual, const char* expected, const char* what)

@@ -28,11 +28,11 @@ TEST_F(ReflexGraphs, OpeningDesignsTheBoxForTheDefaultDriverAtOnce)
     EXPECT_EQ(TextOf(*graph->fdolText), " fdol = 39.3Hz");
     EXPECT_EQ(designState.reflexResponseOpen, 1);
     // One refresh of the enclosure, sent with the new box already stored.
-    ASSERT_EQ(recorder->seen.size(), 1u);
-    EXPECT_EQ(recorder->seen[0].target, cmEnclosure);
-    EXPECT_EQ(recorder->seen[0].code, 0);
-    EXPECT_EQ(recorder->seen[0].value, 101);
-    ExpectRounded(recorder->seen[0].Vb, "63.458", "Vb at the refresh");
+    ASSERT_EQ(recorder->notices.size(), 1u);
+    EXPECT_EQ(recorder->notices[0].target, cmEnclosure);
+    EXPECT_EQ(recorder->notices[0].code, 0);
+    EXPECT_EQ(recorder->notices[0].value, 101);
+    ExpectRounded(recorder->notices[0].Vb, "63.458", "Vb at the refresh");
 }
 
 TEST_F(ReflexGraphs, RowsOfTheDefaultDesign)
@@ -78,7 +78,7 @@ TEST_F(ReflexGraphs, ScrollBarSetsTheFactorAndNotifiesInOrder)
     EXPECT_EQ(bar->pageStep(), 10);
     NoticeRecorder* recorder = OpenRecorder();
     ASSERT_NE(recorder, nullptr);
-    recorder->watched = graph->fdolText;
+    recorder->probe = [w = graph->fdolText] { return w->GetText(); };
 
     const struct {
         const char* what;
@@ -111,7 +111,7 @@ TEST_F(ReflexGraphs, ScrollBarSetsTheFactorAndNotifiesInOrder)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        recorder->seen.clear();
+        recorder->notices.clear();
         step.act();
         EXPECT_EQ(graph->factorScrollBar->GetPosition(), step.position);
         ExpectRounded(graph->alignmentFactor, step.k, "k");
@@ -128,14 +128,14 @@ TEST_F(ReflexGraphs, ScrollBarSetsTheFactorAndNotifiesInOrder)
         ExpectRounded(designState.box.fb, "27.8235", "fb");
         // Every notification: the design (with its refresh), the redraw, then 112 and 114.
         const int notifications = step.position == 33 ? 10 : 1;
-        ASSERT_EQ(recorder->seen.size(), 3u * notifications);
-        const auto& last = recorder->seen;
+        ASSERT_EQ(recorder->notices.size(), 3u * notifications);
+        const auto& last = recorder->notices;
         const std::size_t n = last.size();
         EXPECT_EQ(last[n - 3].target, cmEnclosure);
         EXPECT_EQ(last[n - 3].value, 101);
         EXPECT_EQ(last[n - 2].target, cmClosedResponse);
         EXPECT_EQ(last[n - 2].code, noticeRecalc);
-        EXPECT_EQ(last[n - 2].watchedText, shown) << "redrawn before 112 is asked";
+        EXPECT_EQ(last[n - 2].seen, shown) << "redrawn before 112 is asked";
         EXPECT_EQ(last[n - 1].target, cmPortLength);
         EXPECT_EQ(last[n - 1].code, noticeRecalc);
         EXPECT_EQ(last[n - 2].Vb, designState.box.Vb);
