@@ -54,8 +54,10 @@ void Canvas::FillRect(int left, int top, int right, int bottom, Colour colour)
     if (left >= right || top >= bottom)
         return;
     const QRgb rgb = ToQRgb(colour);
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (int y = top; y < bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(row + left, row + right, rgb);
     }
 }

@@ -5,6 +5,8 @@
 #include "platform/QtWindows.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace platform {
 
@@ -73,11 +75,40 @@ void ComboBox::AddStrings(const std::vector<std::string>& texts)
     QStringListModel* model = Native() ? Native()->comboModel : nullptr;
     if (!model)
         return;
-    QStringList list = model->stringList();
-    list.reserve(list.size() + qsizetype(texts.size()));
+    QStringList unsorted = model->stringList();
+    unsorted.reserve(unsorted.size() + qsizetype(texts.size()));
     for (const std::string& text : texts)
-        list.append(FromAnsi(text));
-    std::stable_sort(list.begin(), list.end(), SortsBefore);
+        unsorted.append(FromAnsi(text));
+    // Sorting compares every name many times. The folded start of each name sits in one
+    // array, so that a comparison reads neighbouring memory instead of two strings lying
+    // anywhere on the heap; only names that agree in all of it are compared whole.
+    constexpr qsizetype keyLength = 24;
+    struct Key {
+        std::array<char16_t, keyLength> folded;
+        qsizetype index;
+    };
+    std::vector<Key> keys(std::size_t(unsorted.size()));
+    for (qsizetype i = 0; i < unsorted.size(); ++i) {
+        Key& key = keys[std::size_t(i)];
+        key.folded.fill(0);
+        const QString& text = unsorted[i];
+        for (qsizetype k = 0; k < keyLength && k < text.size(); ++k)
+            key.folded[std::size_t(k)] = char16_t(QChar::toCaseFolded(char32_t(text[k].unicode())));
+        key.index = i;
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&unsorted](const Key& a, const Key& b) {
+        if (a.folded != b.folded)
+            return a.folded < b.folded;
+        const QString& first = unsorted[a.index];
+        const QString& second = unsorted[b.index];
+        if (first.size() <= keyLength && second.size() <= keyLength)
+            return first.size() < second.size();
+        return SortsBefore(first, second);
+    });
+    QStringList list;
+    list.reserve(unsorted.size());
+    for (const Key& key : keys)
+        list.append(unsorted[key.index]);
     auto* combo = static_cast<QComboBox*>(TopWidget(*this));
     model->setStringList(list);
     combo->setCurrentIndex(-1);

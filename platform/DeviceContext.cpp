@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -64,8 +65,17 @@ void DeviceContext::LineTo(int x, int y)
         const int sx = px < x ? 1 : -1;
         const int sy = py < y ? 1 : -1;
         int error = dx + dy;
+        // The image is reached once per line: asking it for a row per pixel costs a
+        // detach check and two calls each time.
+        QImage& image = canvas.Native().image;
+        const int width = image.width();
+        const int height = image.height();
+        uchar* const bits = width > 0 && height > 0 ? image.bits() : nullptr;
+        const qsizetype stride = image.bytesPerLine();
+        const QRgb rgb = ToQRgb(current.colour);
         while (px != x || py != y) {
-            canvas.SetPixel(px, py, current.colour);
+            if (bits && px >= 0 && py >= 0 && px < width && py < height)
+                reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
             const int twice = 2 * error;
             if (twice >= dy) {
                 error += dy;
@@ -110,19 +120,42 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
 {
     if (text.empty())
         return;
-    const ResolvedFont& resolved = Usable(font, SYSTEM_FONT).Font();
-    const QString unicode = FromAnsi(text);
-    const int advance = QFontMetrics(resolved.font).horizontalAdvance(unicode);
+    const GdiObject& fontObject = Usable(font, SYSTEM_FONT);
+    const ResolvedFont& resolved = fontObject.Font();
+    const GdiObject::TextImage& drawn = fontObject.Text(std::string(text));
     if (bkMode == OPAQUE)
-        canvas.FillRect(x, y, x + advance, y + resolved.CellHeight(), bkColour);
-    QPainter painter(&canvas.Native().image);
+        canvas.FillRect(x, y, x + drawn.advance, y + resolved.CellHeight(), bkColour);
+    QImage& image = canvas.Native().image;
+    if (!drawn.coverage.isNull()) {
+        // The glyphs as the font drew them once, put down in the text colour. Text is
+        // drawn at whole pixels without antialiasing, so the pixels are those Qt would set.
+        const QImage& coverage = drawn.coverage;
+        const int left = std::max(x, 0);
+        const int right = std::min(x + coverage.width(), image.width());
+        const int top = std::max(y, 0);
+        const int bottom = std::min(y + coverage.height(), image.height());
+        if (left >= right || top >= bottom)
+            return;
+        const QRgb rgb = ToQRgb(textColour);
+        uchar* const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        for (int row = top; row < bottom; ++row) {
+            const auto* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(row - y));
+            auto* to = reinterpret_cast<QRgb*>(bits + row * stride);
+            for (int column = left; column < right; ++column)
+                if (qAlpha(from[column - x]) != 0)
+                    to[column] = rgb;
+        }
+        return;
+    }
+    QPainter painter(&image);
     // Glyphs stay inside their cells, as the font's ascent and descent promise: accented
     // capitals of small sizes would otherwise reach a row or two above the text's top edge.
-    painter.setClipRect(x, y, advance, resolved.CellHeight());
+    painter.setClipRect(x, y, drawn.advance, resolved.CellHeight());
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(resolved.font);
     painter.setPen(ToQColor(textColour));
-    painter.drawText(QPoint(x, y + resolved.ascent), unicode);
+    painter.drawText(QPoint(x, y + resolved.ascent), FromAnsi(text));
 }
 
 int DeviceContext::SetBkMode(int mode)

@@ -2,6 +2,11 @@
 
 #include "platform/GdiObject.h"
 
+#include "platform/QtText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
 #include <array>
 #include <unordered_set>
 
@@ -117,6 +122,44 @@ HGDIOBJ GetStockObject(int which)
     if (which < 0 || which >= stockCount)
         return nullptr;
     return StockObjects()[which];
+}
+
+const GdiObject::TextImage& GdiObject::Text(const std::string& text) const
+{
+    // Few distinct texts are ever drawn; the bound only guards against a caller that
+    // draws ever new ones.
+    constexpr std::size_t maximumTexts = 512;
+    if (auto found = texts.find(text); found != texts.end())
+        return found->second;
+    if (texts.size() >= maximumTexts)
+        texts.clear();
+    const ResolvedFont& font = Font();
+    const QString unicode = FromAnsi(text);
+    TextImage drawn;
+    drawn.advance = QFontMetrics(font.font).horizontalAdvance(unicode);
+    if (drawn.advance > 0 && font.CellHeight() > 0) {
+        QImage coverage(drawn.advance, font.CellHeight(), QImage::Format_ARGB32_Premultiplied);
+        coverage.fill(Qt::transparent);
+        {
+            QPainter painter(&coverage);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font.font);
+            painter.setPen(QColor(0, 0, 0));
+            painter.drawText(QPoint(0, font.ascent), unicode);
+        }
+        bool whole = true;
+        for (int y = 0; y < coverage.height() && whole; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+            for (int x = 0; x < coverage.width(); ++x)
+                if (qAlpha(row[x]) != 0 && qAlpha(row[x]) != 255) {
+                    whole = false;
+                    break;
+                }
+        }
+        if (whole)
+            drawn.coverage = coverage;
+    }
+    return texts.emplace(text, std::move(drawn)).first->second;
 }
 
 bool DeleteObject(HGDIOBJ object)

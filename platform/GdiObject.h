@@ -4,7 +4,11 @@
 #include "platform/Gdi.h"
 #include "platform/QtFonts.h"
 
+#include <QImage>
+
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace platform {
 
@@ -30,8 +34,20 @@ public:
         return *resolved;
     }
 
+    /// A text as this font draws it without antialiasing: its advance, and the cell-high
+    /// coverage of its glyphs (0 or 255 per pixel). Null when the glyphs come out with
+    /// partial coverage; such a text is drawn by Qt every time.
+    struct TextImage {
+        int advance = 0;
+        QImage coverage;
+    };
+    /// The drawn form of a text, made at its first use: labels are drawn over and over,
+    /// and shaping them each time is what text would cost.
+    const TextImage& Text(const std::string& text) const;
+
 private:
     mutable std::optional<ResolvedFont> resolved;
+    mutable std::unordered_map<std::string, TextImage> texts;
 };
 
 /// True for a stock object or a created object not yet deleted; never looks at the object.
