@@ -1,0 +1,198 @@
+// The work behind one user action, with the real windows open: the cascade a changed
+// driver sets off, one step of the bass-reflex scroll bar, and each graph's Compute alone.
+
+#include "ProgramSession.h"
+
+#include "enclosure/EnclosureWindow.h"
+#include "graphs/BassReflexResponseGraph.h"
+#include "graphs/ClosedBoxAlignmentGraph.h"
+#include "graphs/ClosedBoxResponseGraph.h"
+#include "graphs/PortLengthGraph.h"
+#include "platform/Messages.h"
+#include "platform/QtWindows.h"
+#include "resources/ProgramResources.h"
+#include "speaker/SpeakerWindow.h"
+
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int fsFieldId = 141;
+
+/// A few drivers that suit a vented box, so that every graph draws its curves.
+const std::string& SmallDatabase()
+{
+    static const std::string bytes = DatabaseOf(3);
+    return bytes;
+}
+
+/// Starts the program and opens the windows of the commands, as the menu does.
+bool StartWith(ProgramSession& session, std::initializer_list<int> commands)
+{
+    if (!session.Start())
+        return false;
+    for (int command : commands)
+        session.Open(command);
+    session.Settle();
+    return session.frame->Children().size() == commands.size() + 1;
+}
+
+bool StartWithAllWindows(ProgramSession& session)
+{
+    return StartWith(session, {cmEnclosure, cmAlignmentGraph, cmClosedResponse,
+                               cmReflexResponse, cmPortLength});
+}
+
+void AnnounceChange(benchmark::State& state)
+{
+    ProgramSession session(SmallDatabase());
+    if (!StartWithAllWindows(session)) {
+        state.SkipWithError("the program did not open its six windows");
+        return;
+    }
+    SpeakerWindow* speaker = session.Find<SpeakerWindow>();
+    for (auto _ : state)
+        speaker->AnnounceChange();
+}
+BENCHMARK(AnnounceChange)->Name("Cascade/AnnounceChange")->Unit(benchmark::kMicrosecond);
+
+// What leaving an edited field of the speaker window costs: Apply, then the cascade.
+void FieldCommit(benchmark::State& state)
+{
+    ProgramSession session(SmallDatabase());
+    if (!StartWithAllWindows(session)) {
+        state.SkipWithError("the program did not open its six windows");
+        return;
+    }
+    SpeakerWindow* speaker = session.Find<SpeakerWindow>();
+    for (auto _ : state)
+        speaker->OnCommand(fsFieldId, platform::EN_KILLFOCUS);
+}
+BENCHMARK(FieldCommit)->Name("Cascade/FieldCommit")->Unit(benchmark::kMicrosecond);
+
+// The cascade and then Qt bringing every changed widget onto the (offscreen) screen.
+void AnnounceChangeOnScreen(benchmark::State& state)
+{
+    ProgramSession session(SmallDatabase());
+    if (!StartWithAllWindows(session)) {
+        state.SkipWithError("the program did not open its six windows");
+        return;
+    }
+    SpeakerWindow* speaker = session.Find<SpeakerWindow>();
+    for (auto _ : state) {
+        speaker->AnnounceChange();
+        session.Settle();
+    }
+}
+BENCHMARK(AnnounceChangeOnScreen)
+    ->Name("Cascade/AnnounceChangeOnScreen")
+    ->Unit(benchmark::kMicrosecond);
+
+// One line step of the alignment-factor scroll bar through the real QScrollBar action, to
+// and fro, so that every step changes the design.
+void ScrollStep(benchmark::State& state, bool onScreen)
+{
+    ProgramSession session(SmallDatabase());
+    if (!StartWith(session, {cmClosedResponse, cmReflexResponse, cmPortLength})) {
+        state.SkipWithError("the program did not open the three graphs");
+        return;
+    }
+    auto* graph = session.Find<BassReflexResponseGraph>();
+    auto* bar = qobject_cast<QScrollBar*>(platform::TopWidget(*graph->factorScrollBar));
+    if (!bar) {
+        state.SkipWithError("no scroll bar");
+        return;
+    }
+    bool forward = true;
+    for (auto _ : state) {
+        bar->triggerAction(forward ? QAbstractSlider::SliderSingleStepAdd
+                                   : QAbstractSlider::SliderSingleStepSub);
+        forward = !forward;
+        if (onScreen)
+            session.Settle();
+    }
+}
+BENCHMARK_CAPTURE(ScrollStep, Step, false)
+    ->Name("Scroll/ReflexFactorStep")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScrollStep, OnScreen, true)
+    ->Name("Scroll/ReflexFactorStepOnScreen")
+    ->Unit(benchmark::kMicrosecond);
+
+// Compute alone, with only its graph (and the speaker window) open.
+template <class Graph>
+void Compute(benchmark::State& state, int command)
+{
+    ProgramSession session(SmallDatabase());
+    if (!StartWith(session, {command})) {
+        state.SkipWithError("the graph did not open");
+        return;
+    }
+    Graph* graph = session.Find<Graph>();
+    for (auto _ : state) {
+        graph->Compute();
+        benchmark::ClobberMemory();
+    }
+}
+
+// Redraw alone, into the graph's canvas: where the cascade's time goes.
+template <class Graph>
+void Redraw(benchmark::State& state, int command)
+{
+    ProgramSession session(SmallDatabase());
+    if (!StartWith(session, {command})) {
+        state.SkipWithError("the graph did not open");
+        return;
+    }
+    Graph* graph = session.Find<Graph>();
+    for (auto _ : state)
+        graph->Redraw();
+}
+void ComputeAlignment(benchmark::State& state)
+{
+    Compute<ClosedBoxAlignmentGraph>(state, cmAlignmentGraph);
+}
+void ComputeClosedResponse(benchmark::State& state)
+{
+    Compute<ClosedBoxResponseGraph>(state, cmClosedResponse);
+}
+void ComputeReflexResponse(benchmark::State& state)
+{
+    Compute<BassReflexResponseGraph>(state, cmReflexResponse);
+}
+void ComputePortLength(benchmark::State& state) { Compute<PortLengthGraph>(state, cmPortLength); }
+BENCHMARK(ComputeAlignment)->Name("Compute/ClosedBoxAlignmentGraph")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComputeClosedResponse)
+    ->Name("Compute/ClosedBoxResponseGraph")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComputeReflexResponse)
+    ->Name("Compute/BassReflexResponseGraph")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComputePortLength)->Name("Compute/PortLengthGraph")->Unit(benchmark::kMicrosecond);
+
+void RedrawAlignment(benchmark::State& state)
+{
+    Redraw<ClosedBoxAlignmentGraph>(state, cmAlignmentGraph);
+}
+void RedrawClosedResponse(benchmark::State& state)
+{
+    Redraw<ClosedBoxResponseGraph>(state, cmClosedResponse);
+}
+void RedrawReflexResponse(benchmark::State& state)
+{
+    Redraw<BassReflexResponseGraph>(state, cmReflexResponse);
+}
+void RedrawPortLength(benchmark::State& state) { Redraw<PortLengthGraph>(state, cmPortLength); }
+BENCHMARK(RedrawAlignment)->Name("Redraw/ClosedBoxAlignmentGraph")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawClosedResponse)
+    ->Name("Redraw/ClosedBoxResponseGraph")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawReflexResponse)
+    ->Name("Redraw/BassReflexResponseGraph")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawPortLength)->Name("Redraw/PortLengthGraph")->Unit(benchmark::kMicrosecond);
+
+} // namespace
