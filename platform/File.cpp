@@ -264,7 +264,9 @@ namespace {
 void RemoveStaleTemporaries(const std::string& target)
 {
     const std::string directory = DirectoryOf(target);
-    const std::string prefix = "." + NameOf(target) + ".";
+    std::string prefix = ".";
+    prefix += NameOf(target);
+    prefix += '.';
     DIR* dir = opendir(directory.c_str());
     if (!dir)
         return;

@@ -171,9 +171,10 @@ std::string FormatNumber(double value, int width, int decimals)
         text = "NaN";
     else if (std::isinf(value))
         text = value < 0 ? "-Inf" : "+Inf";
-    else
-        text = (value < 0 ? "-" : "")
-            + FixedPoint(std::fabs(value), std::clamp(decimals, 0, maxDecimals));
+    else {
+        text = value < 0 ? "-" : "";
+        text += FixedPoint(std::fabs(value), std::clamp(decimals, 0, maxDecimals));
+    }
     if (width > 0 && text.size() < std::size_t(width))
         text.insert(0, std::size_t(width) - text.size(), ' ');
     if (text.size() > maxTextLength)
