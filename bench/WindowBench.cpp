@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include <initializer_list>
 
 namespace {
@@ -151,48 +153,22 @@ void Redraw(benchmark::State& state, int command)
     for (auto _ : state)
         graph->Redraw();
 }
-void ComputeAlignment(benchmark::State& state)
+// One benchmark per graph: Compute alone, then Redraw alone.
+template <class Graph>
+void RegisterGraph(const std::string& name, int command)
 {
-    Compute<ClosedBoxAlignmentGraph>(state, cmAlignmentGraph);
+    benchmark::RegisterBenchmark(("Compute/" + name).c_str(), Compute<Graph>, command)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Redraw/" + name).c_str(), Redraw<Graph>, command)
+        ->Unit(benchmark::kMicrosecond);
 }
-void ComputeClosedResponse(benchmark::State& state)
-{
-    Compute<ClosedBoxResponseGraph>(state, cmClosedResponse);
-}
-void ComputeReflexResponse(benchmark::State& state)
-{
-    Compute<BassReflexResponseGraph>(state, cmReflexResponse);
-}
-void ComputePortLength(benchmark::State& state) { Compute<PortLengthGraph>(state, cmPortLength); }
-BENCHMARK(ComputeAlignment)->Name("Compute/ClosedBoxAlignmentGraph")->Unit(benchmark::kMicrosecond);
-BENCHMARK(ComputeClosedResponse)
-    ->Name("Compute/ClosedBoxResponseGraph")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(ComputeReflexResponse)
-    ->Name("Compute/BassReflexResponseGraph")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(ComputePortLength)->Name("Compute/PortLengthGraph")->Unit(benchmark::kMicrosecond);
 
-void RedrawAlignment(benchmark::State& state)
-{
-    Redraw<ClosedBoxAlignmentGraph>(state, cmAlignmentGraph);
-}
-void RedrawClosedResponse(benchmark::State& state)
-{
-    Redraw<ClosedBoxResponseGraph>(state, cmClosedResponse);
-}
-void RedrawReflexResponse(benchmark::State& state)
-{
-    Redraw<BassReflexResponseGraph>(state, cmReflexResponse);
-}
-void RedrawPortLength(benchmark::State& state) { Redraw<PortLengthGraph>(state, cmPortLength); }
-BENCHMARK(RedrawAlignment)->Name("Redraw/ClosedBoxAlignmentGraph")->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedrawClosedResponse)
-    ->Name("Redraw/ClosedBoxResponseGraph")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedrawReflexResponse)
-    ->Name("Redraw/BassReflexResponseGraph")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedrawPortLength)->Name("Redraw/PortLengthGraph")->Unit(benchmark::kMicrosecond);
+const bool graphsRegistered = [] {
+    RegisterGraph<ClosedBoxAlignmentGraph>("ClosedBoxAlignmentGraph", cmAlignmentGraph);
+    RegisterGraph<ClosedBoxResponseGraph>("ClosedBoxResponseGraph", cmClosedResponse);
+    RegisterGraph<BassReflexResponseGraph>("BassReflexResponseGraph", cmReflexResponse);
+    RegisterGraph<PortLengthGraph>("PortLengthGraph", cmPortLength);
+    return true;
+}();
 
 } // namespace

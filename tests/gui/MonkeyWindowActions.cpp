@@ -18,23 +18,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-QPoint TitleButton(QMdiSubWindow* sub, QStyle::SubControl control)
-{
-    QStyleOptionTitleBar option;
-    option.initFrom(sub);
-    option.subControls = QStyle::SC_All;
-    option.titleBarFlags = sub->windowFlags();
-    option.titleBarState = int(sub->windowState());
-    option.text = sub->windowTitle();
-    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
-    option.rect = QRect(border, border, sub->width() - 2 * border, height - border);
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, control, sub).center();
-}
-
-} // namespace
 
 void MonkeyTest::OpenWindow()
 {

@@ -3,6 +3,8 @@
 #include "speaker/SpeakerRecord.h"
 
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QMenuBar>
 
 #include <cstdlib>
@@ -140,6 +142,20 @@ void ProgramTest::Click(platform::Window& control)
 void ProgramTest::ClickClient(platform::Window& window, int x, int y)
 {
     QTest::mouseClick(Client(window), Qt::LeftButton, {}, QPoint(x, y));
+}
+
+QPoint ProgramTest::TitleButton(QMdiSubWindow* sub, QStyle::SubControl control)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = int(sub->windowState());
+    option.text = sub->windowTitle();
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+    option.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, control, sub).center();
 }
 
 std::string ProgramTest::TextOf(const platform::Window& control) { return U8(control.GetText()); }

@@ -13,6 +13,7 @@
 #include "speaker/DesignState.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,8 @@ protected:
     /// A left click at client coordinates of a window.
     static void ClickClient(platform::Window& window, int x, int y);
     static std::string TextOf(const platform::Window& control);
+    /// The centre of a title-bar button of a child, found the way the style lays it out.
+    static QPoint TitleButton(QMdiSubWindow* sub, QStyle::SubControl control);
 
     std::string Dir() const { return dir.string(); }
     std::string FileBytes(const std::string& name = "data.z20") const;

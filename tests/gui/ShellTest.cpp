@@ -28,20 +28,6 @@ protected:
     {
         return qobject_cast<QMdiSubWindow*>(Widget(window));
     }
-    /// The centre of a title-bar button, found the way the style lays the bar out.
-    static QPoint TitleButton(QMdiSubWindow* sub, QStyle::SubControl control)
-    {
-        QStyleOptionTitleBar option;
-        option.initFrom(sub);
-        option.subControls = QStyle::SC_All;
-        option.titleBarFlags = sub->windowFlags();
-        option.titleBarState = int(sub->windowState());
-        option.text = sub->windowTitle();
-        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
-        option.rect = QRect(border, border, sub->width() - 2 * border, height - border);
-        return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, control, sub).center();
-    }
     std::vector<std::string> log;
     // Outlives every probe: the ones left open are destroyed with the program in TearDown.
     bool gone[4] = {false, false, false, false};
