@@ -29,18 +29,6 @@ long EnvNumber(const char* name, long fallback)
     return end && *end == '\0' ? number : fallback;
 }
 
-// Names are the same driver when they agree with a-z counted as A-Z: storing a name in
-// other letter case overwrites the record and leaves the list entry as it was.
-std::vector<std::string> Folded(std::vector<std::string> names)
-{
-    for (std::string& name : names)
-        for (char& c : name)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool Finite(const SpeakerRecord& r)
 {
     for (float v : {r.fs, r.Qts, r.Vas, r.Pmax, r.sensitivity, r.Rdc, r.Znom, r.Sd, r.Xmax})
@@ -211,7 +199,7 @@ std::string MonkeyTest::Broken()
         listed.push_back(speaker->speakerList->GetString(i));
     for (int i = 0; i < speaker->database.Count(); ++i)
         stored.push_back(speaker->database.At(i)->record.Name());
-    if (Folded(listed) != Folded(stored)) {
+    if (FoldedNames(listed) != FoldedNames(stored)) {
         out << "speakerList and database differ:\n  list:";
         for (const std::string& name : listed)
             out << " [" << U8(name) << "]";

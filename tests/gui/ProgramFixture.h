@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -88,6 +89,17 @@ void SendText(QWidget* widget, const QString& text);
 std::string RecordBytes(const std::string& nameAnsi, float fs = 22, float Qts = 0.34f,
                         float Vas = 203, float Pmax = 100, float sensitivity = 90,
                         float Rdc = 6.7f, float Znom = 8, float Sd = 490, float Xmax = 5);
+/// Driver names sorted, with a-z counted as A-Z: the way the list and the database are the
+/// same drivers (storing a name in other letter case keeps the list entry's old text).
+inline std::vector<std::string> FoldedNames(std::vector<std::string> names)
+{
+    for (std::string& name : names)
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+    std::sort(names.begin(), names.end());
+    return names;
+}
 /// The UTF-8 form of Windows-1250 bytes and back, for readable assertions.
 inline std::string U8(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
 inline std::string Ansi(const std::string& utf8) { return platform::Utf8ToAnsi(utf8); }

@@ -3,6 +3,7 @@
 // window that records the notices it sees, the labels the two graphs write, and a fixture
 // that starts from the default driver.
 
+#include "GraphFixture.h"
 #include "NoticeRecorder.h"
 #include "PlotPicture.h"
 #include "ProgramFixture.h"
@@ -77,16 +78,9 @@ void ExpectSpans(const std::array<PlotRow, N>& rows, std::initializer_list<Span>
             EXPECT_EQ(rows[std::size_t(i)], span.row) << what << ", sample " << i;
 }
 
-class ReflexGraphs : public ProgramTest {
+// Starts from the default driver, like every graph test.
+class ReflexGraphs : public GraphTest {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        // Whatever the speaker window made current: the tests start from the default driver.
-        WriteDefaultDesign(designState);
-        designState.use90dB = 0;
-    }
-
     /// Opens a window from the menu and lets it paint.
     template <class T> T* Open(int command)
     {

@@ -68,15 +68,7 @@ protected:
     /// The list and the database hold the same names, a-z counted as A-Z.
     void ExpectListMatchesDatabase() const
     {
-        auto folded = [](std::vector<std::string> names) {
-            for (std::string& name : names)
-                for (char& c : name)
-                    if (c >= 'a' && c <= 'z')
-                        c = char(c - 'a' + 'A');
-            std::sort(names.begin(), names.end());
-            return names;
-        };
-        EXPECT_EQ(folded(ListNames()), folded(DatabaseNames()));
+        EXPECT_EQ(FoldedNames(ListNames()), FoldedNames(DatabaseNames()));
     }
 
     std::string CurrentName() const { return U8(designState.speaker.Name()); }
