@@ -13,41 +13,62 @@ namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
-// The code page has 256 bytes, so iconv is asked once per byte and the answers are kept:
-// every later conversion is a table look-up, with no descriptor per call.
+// The code page has 256 bytes, so iconv is asked once for all of them and the answers are
+// kept: every later conversion is a table look-up, with no descriptor per call.
 struct CodePage {
     std::array<char32_t, 256> toUnicode{};
     std::unordered_map<char32_t, char> toAnsi;
 
     CodePage()
     {
-        iconv_t cd = iconv_open("UTF-32LE", "WINDOWS-1250");
-        if (cd == iconv_t(-1))
-            qWarning("iconv has no WINDOWS-1250; only ASCII texts will convert");
-        for (int b = 0; b < 256; ++b) {
+        for (int b = 0; b < 256; ++b)
             toUnicode[b] = b < 0x80 ? char32_t(b) : replacement;
-            if (cd == iconv_t(-1))
-                continue;
-            // The five bytes the code page leaves undefined travel as the C1 controls of the
-            // same value, as Windows maps them, so that a name holding one survives the
-            // round trip through a list and a field.
-            toUnicode[b] = char32_t(b);
-            char in = char(b);
-            unsigned char out[4] = {};
-            char* inPtr = &in;
-            char* outPtr = reinterpret_cast<char*>(out);
-            std::size_t inLeft = 1;
-            std::size_t outLeft = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1) && outLeft == 0)
-                toUnicode[b] = char32_t(out[0]) | (char32_t(out[1]) << 8)
-                    | (char32_t(out[2]) << 16) | (char32_t(out[3]) << 24);
-        }
-        if (cd != iconv_t(-1))
+        // UCS-4 rather than UTF-32: glibc converts to it without loading a module of its own.
+        iconv_t cd = iconv_open("UCS-4LE", "WINDOWS-1250");
+        if (cd == iconv_t(-1)) {
+            qWarning("iconv has no WINDOWS-1250; only ASCII texts will convert");
+        } else {
+            ConvertAll(cd);
             iconv_close(cd);
+        }
         for (int b = 0; b < 256; ++b)
             if (toUnicode[b] != replacement)
                 toAnsi.emplace(toUnicode[b], char(b));
+    }
+
+    // Every byte in one run of conversions; iconv stops at each byte the code page leaves
+    // undefined. Those five travel as the C1 controls of the same value, as Windows maps
+    // them, so that a name holding one survives the round trip through a list and a field.
+    void ConvertAll(iconv_t cd)
+    {
+        std::array<char, 256> bytes{};
+        for (int b = 0; b < 256; ++b)
+            bytes[b] = char(b);
+        std::array<unsigned char, 4 * 256> out{};
+        char* inPtr = bytes.data();
+        std::size_t inLeft = bytes.size();
+        while (inLeft > 0) {
+            const int first = int(bytes.size() - inLeft);
+            char* outPtr = reinterpret_cast<char*>(out.data());
+            std::size_t outLeft = out.size();
+            const bool stopped = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1);
+            const int converted = int(bytes.size() - inLeft) - first;
+            for (int i = 0; i < converted; ++i) {
+                const unsigned char* c = out.data() + 4 * i;
+                toUnicode[first + i] = char32_t(c[0]) | (char32_t(c[1]) << 8)
+                    | (char32_t(c[2]) << 16) | (char32_t(c[3]) << 24);
+            }
+            if (!stopped)
+                break;
+            if (inLeft == 0)
+                break;
+            // The byte iconv could not take, and on past it.
+            const int undefined = int(bytes.size() - inLeft);
+            toUnicode[undefined] = char32_t(undefined);
+            ++inPtr;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
     }
 };
 
