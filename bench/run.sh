@@ -2,7 +2,7 @@
 # Builds the benchmarks in Release and runs them with repetitions, printing the medians:
 # the windows, start-up and the database on Qt's offscreen platform, the memory of the
 # program with all six windows open, and then, under Xvfb, the whole process from exec to
-# a visible frame beside a bare Qt 6 window.
+# a visible frame beside a bare Qt 6 window, and beside that window showing Zunda's texts.
 #
 # ZUNDA_BENCH_BUILD_DIR chooses the build directory (default build-bench in the source
 # tree), ZUNDA_BENCH_REPETITIONS the repetitions of each benchmark (default 10) and
@@ -36,7 +36,8 @@ echo "== Exec to a visible frame under Xvfb, $launches launches each"
 # -noreset: without it Xvfb resets whenever its last client leaves, and each next client
 # waits some 50 ms for the reset; a desktop's X server never resets between programs.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    "$src/bench/window-timing.sh" "$launches" "$build/zunda" "$build/bench/bare_qt_window"
+    "$src/bench/window-timing.sh" "$launches" "$build/zunda" "$build/bench/bare_qt_window" \
+    "$build/bench/shown_texts_window"
 
 echo
 echo "== The design engine: one sweep of 200 frequencies, two filters"

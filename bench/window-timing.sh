@@ -5,11 +5,12 @@
 # it is being timed. Prints the median, minimum and maximum over the runs, and the peak
 # resident memory (VmHWM) each process had reached when its window was found.
 #
-# Usage: window-timing.sh RUNS ZUNDA_BINARY BARE_QT_BINARY
+# Usage: window-timing.sh RUNS ZUNDA_BINARY BARE_QT_BINARY [SHOWN_TEXTS_BINARY]
 set -euo pipefail
 runs=$1
 zunda=$2
 bare=$3
+texts=${4:-}
 
 # A scratch directory with a one-driver data.z20, so that Zunda starts without a message.
 work=$(mktemp -d /tmp/zunda-window-timing-XXXXXX)
@@ -43,17 +44,25 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool search --onlyvisible --name NoSuchWind
 poll_end=$EPOCHREALTIME
 echo "one xdotool poll: $(( (${poll_end//[.,]/} - ${poll_start//[.,]/}) / 10000 )) ms"
 
-declare -A times peaks
-for name in zunda bare; do times[$name]=""; peaks[$name]=""; done
-# A first launch of each fills the page cache; it is not counted.
-launch "$zunda" '^Zunda v2\.0$' >/dev/null
-launch "$bare" '^BareQtWindow$' >/dev/null
+declare -A binaries titles labels times peaks
+names="zunda bare"
+binaries[zunda]=$zunda; titles[zunda]='^Zunda v2\.0$'; labels[zunda]="zunda           "
+binaries[bare]=$bare; titles[bare]='^BareQtWindow$'; labels[bare]="BareQtWindow    "
+if [ -n "$texts" ]; then
+    names+=" texts"
+    binaries[texts]=$texts; titles[texts]='^ShownTextsWindow$'; labels[texts]="ShownTextsWindow"
+fi
+for name in $names; do
+    times[$name]=""; peaks[$name]=""
+    # A first launch of each fills the page cache; it is not counted.
+    launch "${binaries[$name]}" "${titles[$name]}" >/dev/null
+done
 for ((i = 0; i < runs; ++i)); do
-    # Alternating, so that a change in the machine's load hits both alike.
-    read -r ms kb < <(launch "$zunda" '^Zunda v2\.0$')
-    times[zunda]+="$ms "; peaks[zunda]+="$kb "
-    read -r ms kb < <(launch "$bare" '^BareQtWindow$')
-    times[bare]+="$ms "; peaks[bare]+="$kb "
+    # In turn, so that a change in the machine's load hits all alike.
+    for name in $names; do
+        read -r ms kb < <(launch "${binaries[$name]}" "${titles[$name]}")
+        times[$name]+="$ms "; peaks[$name]+="$kb "
+    done
 done
 
 summary() {
@@ -61,8 +70,7 @@ summary() {
         m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
         printf "median %s, min %s, max %s", m, v[1], v[NR]}'
 }
-for name in zunda bare; do
-    label=$([ "$name" = zunda ] && echo "zunda         " || echo "BareQtWindow  ")
-    echo "$label exec to visible window (ms, $runs runs): $(summary <<<"${times[$name]}")"
-    echo "$label VmHWM at that moment (kB):              $(summary <<<"${peaks[$name]}")"
+for name in $names; do
+    echo "${labels[$name]} exec to visible window (ms, $runs runs): $(summary <<<"${times[$name]}")"
+    echo "${labels[$name]} VmHWM at that moment (kB):              $(summary <<<"${peaks[$name]}")"
 done
