@@ -8,9 +8,10 @@
 # Usage: window-timing.sh RUNS ZUNDA_BINARY BARE_QT_BINARY [SHOWN_TEXTS_BINARY]
 set -euo pipefail
 runs=$1
-zunda=$2
-bare=$3
-texts=${4:-}
+# Absolute, because each program starts in the scratch directory.
+zunda=$(realpath "$2")
+bare=$(realpath "$3")
+texts=${4:+$(realpath "$4")}
 
 # A scratch directory with a one-driver data.z20, so that Zunda starts without a message.
 work=$(mktemp -d /tmp/zunda-window-timing-XXXXXX)
