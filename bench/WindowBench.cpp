@@ -9,7 +9,7 @@
 #include "graphs/ClosedBoxResponseGraph.h"
 #include "graphs/PortLengthGraph.h"
 #include "platform/Messages.h"
-#include "platform/qt/QtWindows.h"
+#include "platform/testing/Inside.h"
 #include "resources/ProgramResources.h"
 #include "speaker/SpeakerWindow.h"
 
@@ -101,7 +101,7 @@ void ScrollStep(benchmark::State& state, bool onScreen)
         return;
     }
     auto* graph = session.Find<BassReflexResponseGraph>();
-    auto* bar = qobject_cast<QScrollBar*>(platform::TopWidget(*graph->factorScrollBar));
+    auto* bar = qobject_cast<QScrollBar*>(platform::inside::TopWidget(*graph->factorScrollBar));
     if (!bar) {
         state.SkipWithError("no scroll bar");
         return;

@@ -23,6 +23,9 @@ HGDIOBJ CreateSolidBrush(Colour colour);
 HGDIOBJ CreateFontIndirect(const LogFont& description);
 /// Predefined objects; never deleted by their users (DeleteObject ignores them).
 HGDIOBJ GetStockObject(int which);
+/// The description of the stock system font, the default font of device contexts and
+/// controls: Liberation Sans, normal weight, cell height 16.
+LogFont DefaultLogFont();
 /// Deletes an object made by one of the Create functions. False for a stock object,
 /// for an object that was deleted already, or for null.
 bool DeleteObject(HGDIOBJ object);

@@ -1,5 +1,6 @@
 #include "platform/qt/QtFonts.h"
 
+#include "platform/Gdi.h"
 #include "text/qt/QtText.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when the program's own files include each other in a circle, when an include runs
-up a layer or across to a sibling layer, or when a header with Qt types in it (a folder's
-qt/) is included from outside the window layer.
+up a layer or across to a sibling layer, when a header with Qt types in it (a folder's qt/)
+is included from outside the window layer, or when the window layer's test seam
+(platform/testing/) is included from anywhere but the tests and benchmarks.
 
 A header and its source are one unit here: when A.cpp includes B.h and B.cpp includes A.h,
 neither unit can be read, built or replaced without the other, however the headers look.
@@ -31,9 +32,13 @@ LAYERS["shell"] = WINDOW_BASE | {"files", "speaker", "enclosure", "graphs"}
 FOLDERS = list(LAYERS) + ["cli", "tests", "bench", "fuzz"]
 
 # The headers in a folder's qt/ hold Qt types. The window layer and the folder itself include
-# them, and the tests and benchmarks that read the window layer from inside; nothing else.
+# them; nothing else. The tests and benchmarks read the window layer from inside through its
+# test seam, which nothing of the program (the window layer's other files included), the
+# companion programs or the fuzz targets reads.
 QT_HEADERS = "qt"
-QT_READERS = {"platform", "tests", "bench"}
+QT_READERS = {"platform"}
+TEST_SEAM = os.path.join("platform", "testing")
+SEAM_READERS = {"tests", "bench"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -79,6 +84,10 @@ def main(root):
                     and here not in QT_READERS):
                 faults.append(f"{path} includes {included}, a header with Qt types that only "
                               f"platform/ may include")
+            if (target.startswith(TEST_SEAM + os.sep) and here not in SEAM_READERS
+                    and not path.startswith(TEST_SEAM + os.sep)):
+                faults.append(f"{path} includes {included}, the window layer's test seam, which "
+                              f"only tests/ and bench/ may include")
             target_unit = os.path.splitext(target)[0]
             if target_unit != unit:
                 edges[unit].setdefault(target_unit, f"{path} includes {included}")

@@ -1,5 +1,7 @@
 #include "text/qt/QtText.h"
 
+#include "text/Text.h"
+
 #include <QDebug>
 #include <QList>
 
@@ -114,6 +116,11 @@ std::string ToAnsi(const QString& text, bool* ok)
 bool IsAnsiRepresentable(char32_t c)
 {
     return Cp1250().toAnsi.count(c) != 0;
+}
+
+bool IsAnsiRepresentable(QChar c)
+{
+    return IsAnsiRepresentable(char32_t(c.unicode()));
 }
 
 } // namespace platform

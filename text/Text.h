@@ -13,5 +13,7 @@ std::string AnsiToUtf8(std::string_view ansi);
 /// UTF-8 to Windows-1250 bytes; ok is false when some character has no Windows-1250 byte
 /// (such characters are left out).
 std::string Utf8ToAnsi(std::string_view utf8, bool* ok = nullptr);
+/// True when the character has a Windows-1250 byte.
+bool IsAnsiRepresentable(char32_t c);
 
 } // namespace platform

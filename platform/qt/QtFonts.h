@@ -21,7 +21,5 @@ struct ResolvedFont {
 QString ServingFamily(const QString& face);
 /// Builds the Qt font for a description; a positive height is matched as the cell height.
 ResolvedFont ResolveFont(const LogFont& description);
-/// The description of the default font: Liberation Sans, normal weight, cell height 16.
-LogFont DefaultLogFont();
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // Inside the layer: the Qt widgets that stand for the window objects. Nothing outside
-// platform/ (tests aside) includes this.
+// platform/ includes this; the tests reach the widgets through platform/testing/.
 
 #include "platform/Canvas.h"
 

@@ -9,18 +9,22 @@
 #include "platform/MdiFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
-#include "platform/qt/QtWindows.h"
+#include "platform/testing/Inside.h"
 
 #include "tests/support/ProgramFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,6 +34,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace platform::inside;
 
 namespace {
 

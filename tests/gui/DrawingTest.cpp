@@ -1,10 +1,8 @@
 // Pixel rules of the device context and the canvas it draws into.
 #include "platform/Canvas.h"
-#include "platform/qt/CanvasImpl.h"
 #include "platform/DeviceContext.h"
 #include "platform/Gdi.h"
-#include "platform/qt/QtFonts.h"
-#include "text/qt/QtText.h"
+#include "platform/testing/Inside.h"
 #include "PlotFontDescription.h"
 
 #include <QFontMetrics>
@@ -16,6 +14,7 @@
 #include <string>
 
 using namespace platform;
+using namespace platform::inside;
 
 namespace {
 
@@ -309,7 +308,7 @@ TEST(CanvasPixels, PixelsOutsideAndResize)
     EXPECT_EQ(canvas.Height(), 12);
     EXPECT_EQ(canvas.Pixel(3, 4), red);
     EXPECT_EQ(canvas.Pixel(25, 4), black);
-    EXPECT_EQ(canvas.Native().image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(CanvasImage(canvas).format(), QImage::Format_RGB32);
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 // Drawing objects, font resolution and the Windows-1250 conversions.
 #include "platform/Gdi.h"
-#include "platform/qt/GdiObject.h"
-#include "platform/qt/QtFonts.h"
-#include "text/qt/QtText.h"
+#include "platform/testing/Inside.h"
 #include "text/Text.h"
 #include "PlotFontDescription.h"
 
@@ -14,6 +12,7 @@
 #include <string>
 
 using namespace platform;
+using namespace platform::inside;
 
 namespace {
 

@@ -94,7 +94,7 @@ void MonkeyTest::PressKey()
     // Space would open the list's popup, which no later event would close.
     if (qobject_cast<QComboBox*>(target) && key == Qt::Key_Space)
         key = Qt::Key_Down;
-    platform::Window* owner = platform::OwnerOf(target);
+    platform::Window* owner = platform::inside::OwnerOf(target);
     Note("key " + KeyName(key) + " on " + (owner ? Describe(*owner) : std::string("no window")));
     QTest::keyClick(target, key);
 }

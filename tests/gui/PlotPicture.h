@@ -5,8 +5,7 @@
 #include "PlotFontDescription.h"
 #include "platform/Canvas.h"
 #include "platform/Gdi.h"
-#include "platform/qt/QtFonts.h"
-#include "text/qt/QtText.h"
+#include "platform/testing/Inside.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -60,8 +59,9 @@ inline Colour GridPixel(bool logarithmic, int x, int y)
 /// Width and height of a label's cell in the plot font.
 inline void LabelCell(const Label& label, int& right, int& bottom)
 {
-    const platform::ResolvedFont font = platform::ResolveFont(PlotFontDescription());
-    right = label.x + QFontMetrics(font.font).horizontalAdvance(platform::FromAnsi(label.text));
+    using namespace platform::inside;
+    const ResolvedFont font = ResolveFont(PlotFontDescription());
+    right = label.x + QFontMetrics(font.font).horizontalAdvance(FromAnsi(label.text));
     bottom = label.y + font.CellHeight();
 }
 

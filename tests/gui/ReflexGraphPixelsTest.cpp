@@ -2,6 +2,7 @@
 // damaged inputs, curves, labels, the scroll bar and the fdol text.
 #include "ReflexGraphsFixture.h"
 
+#include "platform/testing/Inside.h"
 #include "resources/Texts.h"
 
 #include <QLabel>
@@ -33,9 +34,10 @@ TEST_F(ReflexGraphs, UnsuitableDriverGetsTheMessageAndNoDesign)
     EXPECT_EQ(graph->fdol, fdolBefore);
 
     // Red text on black from (80, 80) in the default font; outside it the bare grid.
-    const platform::ResolvedFont font = platform::ResolveFont(platform::DefaultLogFont());
+    namespace inside = platform::inside;
+    const inside::ResolvedFont font = inside::ResolveFont(platform::DefaultLogFont());
     const int right =
-        80 + QFontMetrics(font.font).horizontalAdvance(platform::FromAnsi(text::unsuitableText));
+        80 + QFontMetrics(font.font).horizontalAdvance(inside::FromAnsi(text::unsuitableText));
     const int bottom = 80 + font.CellHeight();
     const platform::Canvas& canvas = *graph->ClientCanvas();
     int inked = 0;

@@ -2,8 +2,10 @@
 #include "ProbeWindow.h"
 #include "tests/support/ProgramFixture.h"
 
+#include "platform/Canvas.h"
 #include "resources/ProgramResources.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>

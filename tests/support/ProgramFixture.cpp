@@ -3,6 +3,7 @@
 #include "core/SpeakerRecord.h"
 #include "resources/Texts.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -76,8 +77,7 @@ void ProgramTest::ChooseMenu(int command)
 
 void ProgramTest::WaitForPaint(platform::Window& window, int milliseconds)
 {
-    platform::NativeWindow* native = window.Native();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return native && native->canvasValid; }, milliseconds))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return platform::inside::IsPainted(window); }, milliseconds))
         << "the window was never painted";
     QApplication::processEvents();
 }

@@ -8,11 +8,12 @@
 #include "platform/Edit.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
-#include "platform/qt/QtWindows.h"
+#include "platform/testing/Inside.h"
 #include "shell/ProgramHost.h"
 #include "text/Text.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,8 +50,14 @@ protected:
     void ChooseMenu(int command);
 
     /// The Qt widget of a control or window.
-    static QWidget* Widget(const platform::Window& window) { return platform::TopWidget(window); }
-    static QWidget* Client(const platform::Window& window) { return platform::ClientWidget(window); }
+    static QWidget* Widget(const platform::Window& window)
+    {
+        return platform::inside::TopWidget(window);
+    }
+    static QWidget* Client(const platform::Window& window)
+    {
+        return platform::inside::ClientWidget(window);
+    }
     /// Clicks into an edit, selects all, types the text and presses one key (Tab unless told).
     static void Type(platform::Edit& field, const std::string& utf8, Qt::Key then = Qt::Key_Tab);
     static void Key(platform::Window& control, Qt::Key key, Qt::KeyboardModifiers mods = {});

@@ -15,7 +15,7 @@ namespace platform {
 QString FromAnsi(std::string_view ansi);
 /// Unicode to Windows-1250 bytes; characters without a byte are left out and ok is false.
 std::string ToAnsi(const QString& text, bool* ok = nullptr);
-bool IsAnsiRepresentable(char32_t c);
-inline bool IsAnsiRepresentable(QChar c) { return IsAnsiRepresentable(char32_t(c.unicode())); }
+/// True when the character has a Windows-1250 byte.
+bool IsAnsiRepresentable(QChar c);
 
 } // namespace platform
