@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace platform {
+namespace files {
 
 using namespace detail;
 
@@ -372,4 +372,4 @@ WholeFileResult ReplaceWholeFile(const std::string& path, const void* data, std:
     return {file.Replaced(), synced, synced ? 0 : file.Error()};
 }
 
-} // namespace platform
+} // namespace files

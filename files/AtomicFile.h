@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace files {
 
 /// Replaces a file as a whole: the data go to a temporary file in the same directory,
 /// which is synced and renamed over the target, and the directory is synced after it.
@@ -87,4 +87,4 @@ struct WholeFileResult {
 /// Replaces the file with data through an AtomicFile.
 WholeFileResult ReplaceWholeFile(const std::string& path, const void* data, std::size_t size);
 
-} // namespace platform
+} // namespace files

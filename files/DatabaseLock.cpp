@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace files {
 
 namespace {
 
@@ -177,4 +177,4 @@ void DatabaseLock::Release()
     fileHeld = false;
 }
 
-} // namespace platform
+} // namespace files

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-namespace platform {
+namespace files {
 
 class DatabaseLock {
 public:
@@ -52,4 +52,4 @@ private:
     std::thread waiter;
 };
 
-} // namespace platform
+} // namespace files

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace files {
 
 using detail::Fault;
 
@@ -166,4 +166,4 @@ WholeFileResult DirectoryReplace::Commit()
     return result;
 }
 
-} // namespace platform
+} // namespace files

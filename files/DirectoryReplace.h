@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace files {
 
 class DirectoryReplace {
 public:
@@ -52,4 +52,4 @@ private:
     std::string failedName;
 };
 
-} // namespace platform
+} // namespace files

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace files {
 
 namespace {
 
@@ -281,4 +281,4 @@ void RemoveStaleTemporaries(const std::string& path)
     closedir(dir);
 }
 
-} // namespace platform
+} // namespace files

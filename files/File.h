@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace files {
 
 enum class FileOp {
     OpenRead, Read, CloseRead, Create, Write, Sync, Close, Rename, DirSync,
@@ -71,4 +71,4 @@ std::uint64_t MemoryAvailable();
 /// AtomicFile names its temporary files, and only those no running save holds.
 void RemoveStaleTemporaries(const std::string& target);
 
-} // namespace platform
+} // namespace files

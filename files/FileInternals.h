@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace files {
 enum class FileOp;
 }
 
-namespace platform::detail {
+namespace files::detail {
 
 // The temporary files of saves: ".NAME" plus this and six random characters, a name no
 // person gives a file, so that removing stale ones never takes one of the user's.
@@ -58,4 +58,4 @@ private:
 // the wait; false with errno set when the lock was not had.
 bool LockWaiting(int fd, int operation, int waitMilliseconds, int stepMilliseconds);
 
-} // namespace platform::detail
+} // namespace files::detail

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform {
+namespace files {
 
 using namespace detail;
 
@@ -282,4 +282,4 @@ Recovery FinishInterruptedSave(const std::string& path)
     return Recovery::None;
 }
 
-} // namespace platform
+} // namespace files

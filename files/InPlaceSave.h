@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace files {
 
 struct InPlaceResult {
     bool done = false;    ///< the file holds the new content, synced
@@ -36,4 +36,4 @@ Recovery FinishInterruptedSave(const std::string& path);
 /// cannot be made; each empty when the environment names none.
 std::string JournalDirectory(bool cache);
 
-} // namespace platform
+} // namespace files

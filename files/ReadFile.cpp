@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform {
+namespace files {
 
 using namespace detail;
 
@@ -107,4 +107,4 @@ bool ReadFile::Close()
     return true;
 }
 
-} // namespace platform
+} // namespace files

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace files {
 
 /// A file opened for reading. Only regular files open: a directory, a FIFO or a device
 /// counts as a file that cannot be opened.
@@ -40,4 +40,4 @@ private:
     std::uint64_t hash;
 };
 
-} // namespace platform
+} // namespace files

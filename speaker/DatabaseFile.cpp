@@ -118,13 +118,13 @@ std::string AskSaveBeside(platform::Window& owner, const char* reason, const std
 
 // Puts a written database under a new name beside data.z20, trying the next name when
 // another program took the one offered.
-bool CommitBeside(platform::AtomicFile& file, std::string name)
+bool CommitBeside(files::AtomicFile& file, std::string name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Once the name holds the data, a directory that could not be synced fails nothing.
         if (file.CommitAs(name) || file.Replaced())
             return true;
-        if (file.Failure() != platform::FileFailure::Exists)
+        if (file.Failure() != files::FileFailure::Exists)
             return false;
         name = FreeCopyName(file.Directory());
     }
@@ -133,7 +133,7 @@ bool CommitBeside(platform::AtomicFile& file, std::string name)
 
 // The records into a file made for them, the example left out where the database has
 // outgrown it, and the user told so.
-bool WriteRecords(const SpeakerDatabase& database, platform::AtomicFile& file, platform::Window& owner)
+bool WriteRecords(const SpeakerDatabase& database, files::AtomicFile& file, platform::Window& owner)
 {
     const int count = database.Count();
     int first = 0;
@@ -158,14 +158,14 @@ bool WriteRecords(const SpeakerDatabase& database, platform::AtomicFile& file, p
 void LoadDatabase(SpeakerDatabase& database, platform::ComboBox& names, DatabaseFile& state)
 {
     // Temporary files of saves that were killed half-way; a running save keeps its own.
-    platform::RemoveStaleTemporaries(databaseName);
+    files::RemoveStaleTemporaries(databaseName);
     // A rewrite in place that a crash cut short is finished before the file is read; one
     // that cannot be finished leaves a file that may be neither old nor new, kept as it is.
-    if (platform::FinishInterruptedSave(databaseName) == platform::Recovery::Failed) {
+    if (files::FinishInterruptedSave(databaseName) == files::Recovery::Failed) {
         KeepUnloaded(database, names, state, text::cannotLoadText);
         return;
     }
-    std::unique_ptr<platform::ReadFile> file = platform::ReadFile::Open(databaseName);
+    std::unique_ptr<files::ReadFile> file = files::ReadFile::Open(databaseName);
     if (!file) {
         // Only a missing file is no database; one that is there stays the user's.
         if (errno == ENOENT) {
@@ -177,7 +177,7 @@ void LoadDatabase(SpeakerDatabase& database, platform::ComboBox& names, Database
         return;
     }
     const std::uint64_t drivers = file->Size() / recordSize;
-    if (!DatabaseFits(file->Size(), platform::MemoryAvailable())) {
+    if (!DatabaseFits(file->Size(), files::MemoryAvailable())) {
         KeepUnloaded(database, names, state, text::tooLargeText);
         return;
     }
@@ -209,7 +209,7 @@ void LoadDatabase(SpeakerDatabase& database, platform::ComboBox& names, Database
 
 bool SaveDatabase(const SpeakerDatabase& database, DatabaseFile& state, platform::Window& owner)
 {
-    state.saveFailure = platform::FileFailure::Other;
+    state.saveFailure = files::FileFailure::Other;
     state.saveError = 0;
     if (state.loadFailed || database.Count() == 0)
         return false;
@@ -218,20 +218,20 @@ bool SaveDatabase(const SpeakerDatabase& database, DatabaseFile& state, platform
     if (state.fileNotLoaded) {
         // Nothing was stored or changed: there is nothing to keep, and the file stays.
         if (OnlyTheStandIn(database)) {
-            state.saveFailure = platform::FileFailure::None;
+            state.saveFailure = files::FileFailure::None;
             return true;
         }
         besideName = AskSaveBeside(owner, text::notLoadedText, ".");
         if (besideName.empty()) {
-            state.saveFailure = platform::FileFailure::None;
+            state.saveFailure = files::FileFailure::None;
             return false;
         }
     }
     // The old file stays whole until the new one is complete and renamed over it.
-    platform::AtomicFile file(besideName.empty() ? databaseName : besideName);
+    files::AtomicFile file(besideName.empty() ? databaseName : besideName);
     if (!besideName.empty())
         file.NeverReplace();
-    const auto failed = [&state](const platform::AtomicFile& failing) {
+    const auto failed = [&state](const files::AtomicFile& failing) {
         state.saveFailure = failing.Failure();
         state.saveError = failing.Error();
         return false;
@@ -243,10 +243,10 @@ bool SaveDatabase(const SpeakerDatabase& database, DatabaseFile& state, platform
             return failed(file);
         besideName = AskSaveBeside(owner, text::changedText, ".");
         if (besideName.empty()) {
-            state.saveFailure = platform::FileFailure::None;
+            state.saveFailure = files::FileFailure::None;
             return false;
         }
-        platform::AtomicFile beside(besideName);
+        files::AtomicFile beside(besideName);
         beside.NeverReplace();
         if (!beside.Create() || !WriteRecords(database, beside, owner))
             return failed(beside);
@@ -263,16 +263,16 @@ bool SaveDatabase(const SpeakerDatabase& database, DatabaseFile& state, platform
     // data are in place, and the save is not reported as failed.
     if (file.Replaced()) {
         state.loadedStamp = file.Written();
-        state.saveFailure = platform::FileFailure::None;
+        state.saveFailure = files::FileFailure::None;
         return true;
     }
     if (committed)
         return true;
-    if (file.Failure() != platform::FileFailure::Changed)
+    if (file.Failure() != files::FileFailure::Changed)
         return failed(file);
     besideName = AskSaveBeside(owner, text::changedText, file.Directory());
     if (besideName.empty()) {
-        state.saveFailure = platform::FileFailure::None;
+        state.saveFailure = files::FileFailure::None;
         return false;
     }
     return CommitBeside(file, besideName) || failed(file);
@@ -280,7 +280,7 @@ bool SaveDatabase(const SpeakerDatabase& database, DatabaseFile& state, platform
 
 std::string CannotSaveText(const DatabaseFile& state)
 {
-    using platform::FileFailure;
+    using files::FileFailure;
     std::string message = text::cannotSavePrefix;
     switch (state.saveFailure) {
     case FileFailure::ReadOnly: return text::cannotSaveText;

@@ -27,9 +27,9 @@ struct DatabaseFile {
     bool fileNotLoaded = false;
     /// What data.z20 held when it was read (exists false: there was none). A save
     /// replaces the file only while it still holds that.
-    platform::FileStamp loadedStamp;
+    files::FileStamp loadedStamp;
     /// Why the last save failed; None when the user chose not to save.
-    platform::FileFailure saveFailure = platform::FileFailure::None;
+    files::FileFailure saveFailure = files::FileFailure::None;
     int saveError = 0;
 };
 

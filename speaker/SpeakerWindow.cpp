@@ -117,7 +117,7 @@ bool SpeakerWindow::MayClose()
     if (SaveDatabase(database, databaseFile, *this))
         return true;
     // The user chose to go on rather than save beside the file.
-    if (databaseFile.saveFailure == platform::FileFailure::None)
+    if (databaseFile.saveFailure == files::FileFailure::None)
         return false;
     using namespace platform;
     if (MessageBox(this, CannotSaveText(databaseFile), text::exitTitle,

@@ -37,7 +37,7 @@ public:
     /// What the load found data.z20 to be, for the saves at the end.
     DatabaseFile databaseFile;
     /// Shared hold on the database's directory for as long as the program runs.
-    platform::DatabaseLock databaseLock;
+    files::DatabaseLock databaseLock;
 
     void SetUp() override;
     bool MayClose() override;

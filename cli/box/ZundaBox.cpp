@@ -199,10 +199,10 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
         }
     for (std::size_t i = 0; i < request.outputs.size(); ++i) {
         const std::string& path = request.outputs[i].path;
-        const platform::WholeFileResult result =
-            platform::ReplaceWholeFile(path, contents[i].constData(), std::size_t(contents[i].size()));
+        const files::WholeFileResult result =
+            files::ReplaceWholeFile(path, contents[i].constData(), std::size_t(contents[i].size()));
         if (!result.replaced) {
-            err << "zunda-box: cannot write " << path << ": " << platform::ErrorText(result.error);
+            err << "zunda-box: cannot write " << path << ": " << files::ErrorText(result.error);
             if (i > 0) {
                 err << " (written before it:";
                 for (std::size_t j = 0; j < i; ++j)

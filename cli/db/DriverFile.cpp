@@ -17,14 +17,14 @@ enum class Read { Done, Missing, Failed };
 // The whole file, read in the program's blocks.
 Read ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    std::unique_ptr<platform::ReadFile> file = platform::ReadFile::Open(path);
+    std::unique_ptr<files::ReadFile> file = files::ReadFile::Open(path);
     if (!file) {
         const int failure = errno;
-        error = "cannot open " + path + ": " + platform::ErrorText(failure);
+        error = "cannot open " + path + ": " + files::ErrorText(failure);
         return failure == ENOENT ? Read::Missing : Read::Failed;
     }
     // The size rule of the program itself: a file it would not hold is not read either.
-    if (!DatabaseFits(file->Size(), platform::MemoryAvailable())) {
+    if (!DatabaseFits(file->Size(), files::MemoryAvailable())) {
         error = path + " is too large to load (" + std::to_string(file->Size() / recordSize)
             + " drivers), as it is for Zunda";
         return Read::Failed;
@@ -34,7 +34,7 @@ Read ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
         bytes.insert(bytes.end(), block.begin(), block.end());
     };
     if (!file->ReadToEnd(blockBytes, keep)) {
-        error = "cannot read " + path + ": " + platform::ErrorText(file->LastError());
+        error = "cannot read " + path + ": " + files::ErrorText(file->LastError());
         return Read::Failed;
     }
     return Read::Done;
@@ -71,35 +71,35 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& missing, s
 
 bool WriteFile(const std::string& path, std::string_view bytes, std::string& error, std::string& warning)
 {
-    const platform::WholeFileResult result = platform::ReplaceWholeFile(path, bytes.data(), bytes.size());
+    const files::WholeFileResult result = files::ReplaceWholeFile(path, bytes.data(), bytes.size());
     if (result.synced)
         return true;
     // The directory is synced after the rename: when only that failed, the new content is
     // in place and saying that nothing was written would be wrong.
     if (result.replaced) {
-        warning = "wrote " + path + ", but syncing its directory failed (" + platform::ErrorText(result.error)
+        warning = "wrote " + path + ", but syncing its directory failed (" + files::ErrorText(result.error)
             + "): the change may not survive a system crash";
         return true;
     }
-    error = "cannot write " + path + ": " + platform::ErrorText(result.error);
+    error = "cannot write " + path + ": " + files::ErrorText(result.error);
     return false;
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& error, std::string& warning,
                   bool& exists)
 {
-    platform::AtomicFile file(path);
+    files::AtomicFile file(path);
     file.NeverReplace();
     exists = false;
     if (file.Create() && file.Write(bytes.data(), bytes.size()) && file.Commit())
         return true;
     if (file.Replaced()) {
-        warning = "wrote " + path + ", but syncing its directory failed (" + platform::ErrorText(file.Error())
+        warning = "wrote " + path + ", but syncing its directory failed (" + files::ErrorText(file.Error())
             + "): the change may not survive a system crash";
         return true;
     }
-    exists = file.Failure() == platform::FileFailure::Exists;
-    error = "cannot write " + path + ": " + platform::ErrorText(file.Error());
+    exists = file.Failure() == files::FileFailure::Exists;
+    error = "cannot write " + path + ": " + files::ErrorText(file.Error());
     return false;
 }
 

@@ -32,9 +32,9 @@ bool ReadDrivers(const CommandContext& ctx, std::vector<ListedDriver>& drivers)
     // A rewrite in place that a crash cut short is finished first, where nobody else is at
     // the file: a running Zunda or zunda-db has done so itself.
     {
-        platform::DatabaseLock lock;
-        if (lock.Acquire(ctx.database, platform::DatabaseLock::Mode::Exclusive)
-            && platform::FinishInterruptedSave(ctx.database) == platform::Recovery::Failed)
+        files::DatabaseLock lock;
+        if (lock.Acquire(ctx.database, files::DatabaseLock::Mode::Exclusive)
+            && files::FinishInterruptedSave(ctx.database) == files::Recovery::Failed)
             ctx.err << "zunda-db: warning: an interrupted save of " << ctx.database
                     << " cannot be finished; what it holds may be neither its old drivers nor the new ones\n";
     }
@@ -154,10 +154,10 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
         return exitFailed;
     }
     // One sweep and a few syncs for the whole export, however many drivers it holds.
-    platform::DirectoryReplace files(directory);
+    files::DirectoryReplace files(directory);
     const auto failed = [&](std::size_t written) {
         const std::string name = files.FailedName().empty() ? directory : directory + "/" + files.FailedName();
-        ctx.err << "zunda-db: cannot write " << name << ": " << platform::ErrorText(files.Error()) << " ("
+        ctx.err << "zunda-db: cannot write " << name << ": " << files::ErrorText(files.Error()) << " ("
                 << written << " of " << drivers.size() << " driver files written)\n";
         return exitFailed;
     };
@@ -174,9 +174,9 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
         // A link in the directory would take the driver elsewhere, over whatever it names.
         const std::string file = directory + "/" + name + ".wdr";
         std::error_code ignored;
-        if (std::filesystem::is_symlink(file, ignored) || platform::SameFile(file, ctx.database)) {
+        if (std::filesystem::is_symlink(file, ignored) || files::SameFile(file, ctx.database)) {
             ctx.err << "zunda-db: refusing to write " << file << ": "
-                    << (platform::SameFile(file, ctx.database) ? "it is the database " + ctx.database
+                    << (files::SameFile(file, ctx.database) ? "it is the database " + ctx.database
                                                                : std::string("it is a symbolic link"))
                     << " (0 of " << drivers.size() << " driver files written)\n";
             return exitFailed;
@@ -185,13 +185,13 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
         if (!files.Add(name + ".wdr", text.data(), text.size()))
             return failed(0);
     }
-    const platform::WholeFileResult result = files.Commit();
+    const files::WholeFileResult result = files.Commit();
     if (!result.replaced)
         return failed(files.Renamed());
     const std::size_t written = files.Renamed();
     if (!result.synced)
         ctx.err << "zunda-db: wrote the driver files into " << directory << ", but syncing its directory failed ("
-                << platform::ErrorText(result.error) << "): the change may not survive a system crash\n";
+                << files::ErrorText(result.error) << "): the change may not survive a system crash\n";
     ctx.err << "zunda-db: exported " << written << " drivers to " << directory << "\n";
     return exitDone;
 }
@@ -256,7 +256,7 @@ int ExportDrivers(const CommandContext& ctx, const QString& format, const QStrin
         ctx.out << text;
         return Flushed(ctx);
     }
-    if (platform::SameFile(output.toStdString(), ctx.database)) {
+    if (files::SameFile(output.toStdString(), ctx.database)) {
         ctx.err << "zunda-db: refusing to write " << output.toStdString() << ": it is the database "
                 << ctx.database << ". Nothing written.\n";
         return exitFailed;

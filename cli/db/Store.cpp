@@ -11,16 +11,16 @@
 
 namespace {
 
-bool LockForWriting(const CommandContext& ctx, platform::DatabaseLock& lock)
+bool LockForWriting(const CommandContext& ctx, files::DatabaseLock& lock)
 {
-    if (lock.Acquire(ctx.database, platform::DatabaseLock::Mode::Exclusive))
+    if (lock.Acquire(ctx.database, files::DatabaseLock::Mode::Exclusive))
         return true;
     if (errno == EWOULDBLOCK)
         ctx.err << "zunda-db: " << ctx.database << " is in use by a running Zunda (or another zunda-db) in "
                 << lock.Directory() << "; close it first. Nothing written.\n";
     else
         ctx.err << "zunda-db: cannot lock " << (lock.Directory().empty() ? ctx.database : lock.Directory())
-                << ": " << platform::ErrorText(errno) << ". Nothing written.\n";
+                << ": " << files::ErrorText(errno) << ". Nothing written.\n";
     return false;
 }
 
@@ -44,7 +44,7 @@ bool OpenStore(const CommandContext& ctx, Store& store, bool missingIsEmpty)
 {
     if (!LockForWriting(ctx, store.lock))
         return false;
-    if (platform::FinishInterruptedSave(ctx.database) == platform::Recovery::Failed) {
+    if (files::FinishInterruptedSave(ctx.database) == files::Recovery::Failed) {
         ctx.err << "zunda-db: an interrupted save of " << ctx.database
                 << " cannot be finished, so it may hold neither its old drivers nor the new ones; it is left as it is. Nothing written.\n";
         return false;

@@ -9,7 +9,7 @@
 #include "files/DatabaseLock.h"
 
 struct Store {
-    platform::DatabaseLock lock;
+    files::DatabaseLock lock;
     SpeakerDatabase database;
     ExtrasFile extras;
 };

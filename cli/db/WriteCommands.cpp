@@ -67,10 +67,10 @@ bool ReadSourceFile(const CommandContext& ctx, const QString& path, std::vector<
         return ReadSource(bytes, "standard input", drivers, error);
     }
     const std::string name = path.toStdString();
-    const std::unique_ptr<platform::ReadFile> file = platform::ReadFile::Open(name);
+    const std::unique_ptr<files::ReadFile> file = files::ReadFile::Open(name);
     if (!file) {
         error = "cannot read " + name + ": "
-            + (errno == EINVAL ? std::string("it is not a regular file") : platform::ErrorText(errno));
+            + (errno == EINVAL ? std::string("it is not a regular file") : files::ErrorText(errno));
         return false;
     }
     if (file->Size() > maxSourceBytes) {
@@ -86,7 +86,7 @@ bool ReadSourceFile(const CommandContext& ctx, const QString& path, std::vector<
     };
     if (!file->ReadToEnd(1 << 16, keep) || bytes.size() > maxSourceBytes) {
         error = "cannot read " + name + ": "
-            + (bytes.size() > maxSourceBytes ? std::string("it grew while it was read") : platform::ErrorText(file->LastError()));
+            + (bytes.size() > maxSourceBytes ? std::string("it grew while it was read") : files::ErrorText(file->LastError()));
         return false;
     }
     return ReadSource(bytes, name, drivers, error);

@@ -119,12 +119,12 @@ void DrawCurve(QPainter& painter, const CurveLine& curve)
 // The bytes replace the file only once they are all written and synced.
 bool WriteWhole(const std::string& path, const QByteArray& bytes, std::string& error)
 {
-    const platform::WholeFileResult result =
-        platform::ReplaceWholeFile(path, bytes.constData(), std::size_t(bytes.size()));
+    const files::WholeFileResult result =
+        files::ReplaceWholeFile(path, bytes.constData(), std::size_t(bytes.size()));
     // The directory is synced after the rename: the file is there all the same.
     if (result.replaced)
         return true;
-    error = "cannot write " + path + ": " + platform::ErrorText(result.error);
+    error = "cannot write " + path + ": " + files::ErrorText(result.error);
     return false;
 }
 

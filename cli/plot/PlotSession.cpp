@@ -85,16 +85,16 @@ bool PlotSession::CopyDatabase(const PlotRequest& request, std::string& error)
     // Kept for the names the import keeps beside it, whatever the working directory.
     database = std::filesystem::absolute(request.db, failed);
     const std::string name = request.db.string();
-    const std::unique_ptr<platform::ReadFile> in = platform::ReadFile::Open(name);
+    const std::unique_ptr<files::ReadFile> in = files::ReadFile::Open(name);
     const int openError = errno;
     // Without a file Zunda starts with its example driver; a file named on the command
     // line must be there.
     if (!in && (request.dbGiven || openError != ENOENT)) {
         error = "cannot read the database " + name + ": "
-            + (openError == EINVAL ? std::string("it is not a regular file") : platform::ErrorText(openError));
+            + (openError == EINVAL ? std::string("it is not a regular file") : files::ErrorText(openError));
         return false;
     }
-    if (in && !DatabaseFits(in->Size(), platform::MemoryAvailable())) {
+    if (in && !DatabaseFits(in->Size(), files::MemoryAvailable())) {
         error = "the database " + name + " is too large to load, as it is for Zunda";
         return false;
     }
@@ -117,7 +117,7 @@ bool PlotSession::CopyDatabase(const PlotRequest& request, std::string& error)
     sigprocmask(SIG_SETMASK, &before, nullptr);
     const std::string& tmp = host->TemporaryRoot();
     if (!host->HasScratch()) {
-        error = "cannot make a temporary directory in " + tmp + ": " + platform::ErrorText(host->ScratchError());
+        error = "cannot make a temporary directory in " + tmp + ": " + files::ErrorText(host->ScratchError());
         return false;
     }
     if (!in)
@@ -148,7 +148,7 @@ bool PlotSession::CopyDatabase(const PlotRequest& request, std::string& error)
         failure = errno;
     }
     if (!copied)
-        error = "cannot copy the database " + name + " to " + tmp + ": " + platform::ErrorText(failure);
+        error = "cannot copy the database " + name + " to " + tmp + ": " + files::ErrorText(failure);
     return copied;
 }
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         options.output = std::filesystem::absolute(options.output, ignored).string();
 
     // The picture never goes over the database it is drawn from, by any name.
-    if (options.output != "-" && platform::SameFile(options.output, options.request.db.string())) {
+    if (options.output != "-" && files::SameFile(options.output, options.request.db.string())) {
         std::cerr << "zunda-plot: refusing to write " << options.output << ": it is the database "
                   << options.request.db.string() << "\n";
         return 1;

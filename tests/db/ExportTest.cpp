@@ -88,10 +88,10 @@ TEST_F(ZundaDbTest, ExportOfAMissingDatabaseFails)
 TEST_F(ZundaDbTest, ExportWhoseDirectorySyncFailsIsWrittenWithAWarning)
 {
     WriteDrivers(OddDrivers());
-    platform::SetFileFaultHook([](platform::FileOp now) { return now == platform::FileOp::DirSync; });
+    files::SetFileFaultHook([](files::FileOp now) { return now == files::FileOp::DirSync; });
     const RunResult csv = Run({"export", "-o", Path("out.csv")});
     const RunResult wdr = Run({"export", "--format", "wdr", "-o", Path("wdr")});
-    platform::SetFileFaultHook({});
+    files::SetFileFaultHook({});
     for (const RunResult& run : {csv, wdr}) {
         EXPECT_EQ(run.code, 0) << run.err;
         EXPECT_NE(run.err.find("syncing its directory failed"), std::string::npos) << run.err;
@@ -110,12 +110,12 @@ TEST_F(ZundaDbTest, AWdrExportReplacesItsFilesWholeAndSweepsWhatAKilledOneLeft)
     const std::string one = Bytes("wdr/ONE.wdr");
     std::filesystem::permissions(Path("wdr/ONE.wdr"), std::filesystem::perms(0640));
     WriteDrivers({Driver("ONE", {31, 0.3f, 50, 1, 1, 1, 1, 1, 1})});
-    for (const platform::FileOp op : {platform::FileOp::Create, platform::FileOp::Write, platform::FileOp::Sync,
-                                      platform::FileOp::Rename}) {
+    for (const files::FileOp op : {files::FileOp::Create, files::FileOp::Write, files::FileOp::Sync,
+                                      files::FileOp::Rename}) {
         SCOPED_TRACE(int(op));
-        platform::SetFileFaultHook([op](platform::FileOp now) { return now == op; });
+        files::SetFileFaultHook([op](files::FileOp now) { return now == op; });
         const RunResult run = Run({"export", "--format", "wdr", "-o", Path("wdr")});
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.err.find("(0 of 1 driver files written)"), std::string::npos) << run.err;
         EXPECT_EQ(Bytes("wdr/ONE.wdr"), one);

@@ -266,19 +266,19 @@ TEST_F(ZundaDbTest, AWriteFailsWholeOrIsReportedAsDone)
     const std::string kept = Bytes();
     Write("new.csv", "name,fs\nNEW,30\n");
     // Any step before the rename: the old file stays, and nothing is said to be written.
-    for (platform::FileOp op : {platform::FileOp::Create, platform::FileOp::Write, platform::FileOp::Sync,
-                                platform::FileOp::Rename}) {
-        platform::SetFileFaultHook([op](platform::FileOp now) { return now == op; });
+    for (files::FileOp op : {files::FileOp::Create, files::FileOp::Write, files::FileOp::Sync,
+                                files::FileOp::Rename}) {
+        files::SetFileFaultHook([op](files::FileOp now) { return now == op; });
         const RunResult run = Run({"import", Path("new.csv")});
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         EXPECT_EQ(run.code, 1) << int(op);
         EXPECT_NE(run.err.find("Nothing written."), std::string::npos) << run.err;
         EXPECT_EQ(Bytes(), kept);
     }
     // Only the directory sync after the rename: the new file is in place, and said so.
-    platform::SetFileFaultHook([](platform::FileOp now) { return now == platform::FileOp::DirSync; });
+    files::SetFileFaultHook([](files::FileOp now) { return now == files::FileOp::DirSync; });
     const RunResult run = Run({"import", Path("new.csv")});
-    platform::SetFileFaultHook({});
+    files::SetFileFaultHook({});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("syncing its directory failed"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Nothing written."), std::string::npos) << run.err;

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <thread>
 
-using platform::DatabaseLock;
+using files::DatabaseLock;
 
 TEST_F(ZundaDbTest, WritesAreRefusedWhileTheDatabaseIsHeld)
 {
@@ -175,12 +175,12 @@ TEST_F(ZundaDbTest, AnInterruptedRewriteInPlaceIsFinishedBeforeTheDatabaseIsRead
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Dies with the journal complete, the file not yet touched.
-            platform::SetFileFaultHook([](platform::FileOp op) {
-                if (op == platform::FileOp::Reserve)
+            files::SetFileFaultHook([](files::FileOp op) {
+                if (op == files::FileOp::Reserve)
                     _exit(3);
                 return false;
             });
-            platform::ReplaceWholeFile(db, fresh.data(), fresh.size());
+            files::ReplaceWholeFile(db, fresh.data(), fresh.size());
             _exit(0);
         }
         int status = 0;

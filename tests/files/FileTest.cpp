@@ -12,10 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-using platform::AtomicFile;
-using platform::FileOp;
-using platform::ReadFile;
-using platform::SetFileFaultHook;
+using files::AtomicFile;
+using files::FileOp;
+using files::ReadFile;
+using files::SetFileFaultHook;
 
 namespace {
 
@@ -228,7 +228,7 @@ TEST_F(FileTest, ReadOnlyDirectoryRewritesAWritableFileInPlaceAndCreatesNothing)
     EXPECT_EQ(Get(sub + "/data.z20"), Pattern(112, 'n'));
     AtomicFile fresh(sub + "/fresh.z20");
     EXPECT_FALSE(fresh.Create());
-    EXPECT_EQ(fresh.Failure(), platform::FileFailure::DirectoryNotWritable);
+    EXPECT_EQ(fresh.Failure(), files::FileFailure::DirectoryNotWritable);
     EXPECT_EQ(Entries(sub), std::set<std::string>{"data.z20"});
 }
 
@@ -264,10 +264,10 @@ TEST_F(FileTest, OfTwoSavesOfTheSameFileTheSecondSeesTheFirst)
             Put(path, Pattern(56, 'o'));
         else
             unlink(path.c_str());
-        platform::FileStamp read;
-        ASSERT_TRUE(platform::StampOf(path, read));
+        files::FileStamp read;
+        ASSERT_TRUE(files::StampOf(path, read));
         std::latch ready(2);
-        platform::FileFailure outcome[2];
+        files::FileFailure outcome[2];
         bool committed[2];
         std::vector<std::thread> savers;
         for (int t = 0; t < 2; ++t)
@@ -283,7 +283,7 @@ TEST_F(FileTest, OfTwoSavesOfTheSameFileTheSecondSeesTheFirst)
             saver.join();
         ASSERT_NE(committed[0], committed[1]) << "round " << round;
         const int second = committed[0] ? 1 : 0;
-        EXPECT_EQ(outcome[second], platform::FileFailure::Changed);
+        EXPECT_EQ(outcome[second], files::FileFailure::Changed);
         EXPECT_EQ(Get(path), Pattern(112, char('a' + (1 - second))));
         EXPECT_EQ(Entries(dir), std::set<std::string>{"data.z20"});
     }
@@ -298,8 +298,8 @@ namespace {
 TEST_F(FileTest, ALockOnTheDirectoryDoesNotHoldUpASave)
 {
     Put(path, Pattern(56, 'o'));
-    platform::FileStamp read;
-    ASSERT_TRUE(platform::StampOf(path, read));
+    files::FileStamp read;
+    ASSERT_TRUE(files::StampOf(path, read));
     const int held = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_SH), 0);

@@ -11,10 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using platform::AtomicFile;
-using platform::FileOp;
-using platform::Recovery;
-using platform::SetFileFaultHook;
+using files::AtomicFile;
+using files::FileOp;
+using files::Recovery;
+using files::SetFileFaultHook;
 
 namespace {
 
@@ -63,16 +63,16 @@ TEST_F(InPlaceSaveTest, AFullDiskLeavesTheOldContentAndALaterSaveWritesTheNew)
         const std::string fresh = Pattern(4096 + 56, 'n');
         ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
         Lock(old);
-        platform::FileStamp before;
-        ASSERT_TRUE(platform::StampOf(target, before));
-        platform::SetFileFaultError(EOPNOTSUPP);
+        files::FileStamp before;
+        ASSERT_TRUE(files::StampOf(target, before));
+        files::SetFileFaultError(EOPNOTSUPP);
         SetFileFaultHook([&](FileOp op) { return c.reserveUnsupported && op == FileOp::Reserve; });
-        platform::SetFileSpaceLeft(c.spaceLeft);
+        files::SetFileSpaceLeft(c.spaceLeft);
         AtomicFile out(target);
         ASSERT_TRUE(out.Create()) << c.name;
         ASSERT_TRUE(out.Write(fresh.data(), fresh.size())) << c.name;
         EXPECT_FALSE(out.Commit(&before)) << c.name;
-        EXPECT_EQ(out.Failure(), platform::FileFailure::NoSpace) << c.name;
+        EXPECT_EQ(out.Failure(), files::FileFailure::NoSpace) << c.name;
         EXPECT_FALSE(out.Replaced()) << c.name;
         // Byte for byte the file that was read: the next save does not find it changed.
         EXPECT_EQ(Get(target), old) << c.name;
@@ -112,7 +112,7 @@ TEST_F(InPlaceSaveTest, ACrashAtEveryStepLeavesOldOrNewAfterTheNextStart)
             ASSERT_GE(child, 0);
             if (child == 0) {
                 int ops = 0;
-                platform::SetFileFaultError(EOPNOTSUPP);
+                files::SetFileFaultError(EOPNOTSUPP);
                 SetFileFaultHook([&](FileOp op) {
                     if (++ops == step)
                         _exit(3);
@@ -125,7 +125,7 @@ TEST_F(InPlaceSaveTest, ACrashAtEveryStepLeavesOldOrNewAfterTheNextStart)
             ASSERT_TRUE(WIFEXITED(status)) << c.name;
             const bool finished = WEXITSTATUS(status) == 0;
             ASSERT_NE(WEXITSTATUS(status), 1) << c.name << " step " << step;
-            const Recovery recovery = platform::FinishInterruptedSave(target);
+            const Recovery recovery = files::FinishInterruptedSave(target);
             const std::string now = Get(target);
             EXPECT_TRUE(now == old || now == fresh) << c.name << " step " << step << ": " << now.size() << " bytes";
             EXPECT_NE(recovery, Recovery::Failed) << c.name << " step " << step;
@@ -168,7 +168,7 @@ TEST_F(InPlaceSaveTest, AJournalOfAnotherFileIsNotRolledForward)
     ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
     Put(locked + "/other", "theirs");
     ASSERT_EQ(rename((locked + "/other").c_str(), target.c_str()), 0);
-    EXPECT_EQ(platform::FinishInterruptedSave(target), Recovery::None);
+    EXPECT_EQ(files::FinishInterruptedSave(target), Recovery::None);
     EXPECT_EQ(Get(target), "theirs");
 }
 

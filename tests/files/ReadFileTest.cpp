@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::FileOp;
-using platform::ReadFile;
-using platform::SetFileFaultHook;
+using files::FileOp;
+using files::ReadFile;
+using files::SetFileFaultHook;
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(MemoryAvailable, CountsWhatTheProcessAlreadyUses)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::uint64_t before = platform::MemoryAvailable();
+        const std::uint64_t before = files::MemoryAvailable();
         std::ifstream status("/proc/self/status");
         std::string line;
         std::uint64_t sizeKb = 0;
@@ -95,7 +95,7 @@ TEST(MemoryAvailable, CountsWhatTheProcessAlreadyUses)
         limit.rlim_cur = sizeKb * 1024 + room;
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(2);
-        const std::uint64_t after = platform::MemoryAvailable();
+        const std::uint64_t after = files::MemoryAvailable();
         // Never more than the room left, and no more than before.
         _exit(after <= room && after <= before ? 0 : 1);
     }

@@ -118,7 +118,7 @@ protected:
     // to the end, each complete record decoded.
     ::testing::AssertionResult Loads(char letter) const
     {
-        auto file = platform::ReadFile::Open(Dir() + "/data.z20");
+        auto file = files::ReadFile::Open(Dir() + "/data.z20");
         if (!file)
             return ::testing::AssertionFailure() << "data.z20 does not open";
         Bytes block(1024 * recordSize);

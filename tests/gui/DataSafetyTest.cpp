@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using platform::FileOp;
+using files::FileOp;
 
 namespace {
 
@@ -97,12 +97,12 @@ TEST_F(DataSafetyTest, AFileThatWasNotLoadedIsNeverReplaced)
         const auto start = [this, &file] {
             int opens = 0;
             if (file.openError) {
-                platform::SetFileFaultError(file.openError);
-                platform::SetFileFaultHook([&opens](FileOp op) { return op == FileOp::OpenRead && ++opens == 1; });
+                files::SetFileFaultError(file.openError);
+                files::SetFileFaultHook([&opens](FileOp op) { return op == FileOp::OpenRead && ++opens == 1; });
             }
             boxes.clear();
             ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
-            platform::SetFileFaultHook({});
+            files::SetFileFaultHook({});
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(U8(boxes[0].text), U8(file.loadText));
             ASSERT_EQ(speaker->database.Count(), 1);
@@ -278,12 +278,12 @@ TEST_F(DataSafetyTest, AFailedSaveNamesItsCause)
     for (const Cause& cause : causes) {
         SCOPED_TRACE(cause.name);
         ASSERT_NO_FATAL_FAILURE(Start(DriversCAB()));
-        platform::SetFileFaultError(cause.error);
-        platform::SetFileFaultHook([&cause](FileOp op) { return op == cause.op; });
+        files::SetFileFaultError(cause.error);
+        files::SetFileFaultHook([&cause](FileOp op) { return op == cause.op; });
         boxes.clear();
         answers = {platform::IDOK};
         ChooseMenu(cmExit);
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         ASSERT_NO_FATAL_FAILURE(ExpectCannotSaveBox(U8(cause.text)));
         StopProgram();
         EXPECT_EQ(FileBytes(), DriversCAB());
@@ -304,15 +304,15 @@ TEST_F(DataSafetyTest, AFullDiskUnderARewriteInPlaceKeepsTheFileAndTheNextTryWri
         for (int i = 0; i < 3; ++i)
             StoreNewDriver("NOVY " + std::to_string(i));
         ASSERT_EQ(chmod(Dir().c_str(), 0555), 0);
-        platform::SetFileFaultError(EOPNOTSUPP);
-        platform::SetFileFaultHook([reserveUnsupported](FileOp op) { return reserveUnsupported && op == FileOp::Reserve; });
-        platform::SetFileSpaceLeft(20);
+        files::SetFileFaultError(EOPNOTSUPP);
+        files::SetFileFaultHook([reserveUnsupported](FileOp op) { return reserveUnsupported && op == FileOp::Reserve; });
+        files::SetFileSpaceLeft(20);
         boxes.clear();
         answers = {platform::IDCANCEL};
         ChooseMenu(cmExit);
         ASSERT_NO_FATAL_FAILURE(ExpectCannotSaveBox(U8(text::noSpaceText)));
         EXPECT_EQ(FileBytes(), DriversCAB());
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         boxes.clear();
         answers.clear();
         ChooseMenu(cmExit);
@@ -336,12 +336,12 @@ TEST_F(DataSafetyTest, AnInterruptedRewriteInPlaceIsFinishedAtTheNextStart)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        platform::SetFileFaultHook([](FileOp op) {
+        files::SetFileFaultHook([](FileOp op) {
             if (op == FileOp::Truncate || op == FileOp::Sync)
                 _exit(3);
             return false;
         });
-        platform::ReplaceWholeFile(Path(), fresh.data(), fresh.size());
+        files::ReplaceWholeFile(Path(), fresh.data(), fresh.size());
         _exit(0);
     }
     int status = 0;
@@ -373,11 +373,11 @@ TEST_F(DataSafetyTest, ADirectoryWithoutWriteIsNamedOrTheFileIsRewrittenInPlace)
         Click(ButtonOf(SpeakerWindow::removeId)); // removes A: the file gets shorter
         ASSERT_EQ(chmod(Dir().c_str(), 0555), 0);
         const bool fails = failing == FileOp::Write;
-        platform::SetFileFaultHook([failing](FileOp op) { return op == failing; });
+        files::SetFileFaultHook([failing](FileOp op) { return op == failing; });
         boxes.clear();
         answers = {platform::IDOK};
         ChooseMenu(cmExit);
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         ASSERT_EQ(chmod(Dir().c_str(), 0755), 0);
         EXPECT_EQ(boxes.size(), fails ? 1u : 0u);
         StopProgram();

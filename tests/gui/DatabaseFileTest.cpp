@@ -10,7 +10,7 @@
 #include <set>
 #include <sys/stat.h>
 
-using platform::FileOp;
+using files::FileOp;
 using platform::MessageBoxRecord;
 
 namespace {
@@ -208,7 +208,7 @@ TEST_P(SaveFaultTest, FailedStepKeepsTheOldFileAndSaveReportsIt)
     StoreNewDriver("NOVÝ");
     const FaultCase fault = GetParam();
     int calls = 0;
-    platform::SetFileFaultHook([&](FileOp op) {
+    files::SetFileFaultHook([&](FileOp op) {
         if (op != fault.op)
             return false;
         ++calls;
@@ -250,10 +250,10 @@ TEST_F(DatabaseFileTest, ReadErrorAfterOpeningEndsTheProgramAndNeverWrites)
         SCOPED_TRACE(FaultName({c, 0}));
         boxes.clear();
         int calls = 0;
-        platform::SetFileFaultHook([&](FileOp op) { return op == c.op && ++calls == c.nth; });
+        files::SetFileFaultHook([&](FileOp op) { return op == c.op && ++calls == c.nth; });
         // Started by hand: the frame of a program that is ending is never shown.
         ASSERT_TRUE(LaunchProgram());
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         ASSERT_NE(frame, nullptr);
         speaker = Find<SpeakerWindow>();
         ASSERT_NE(speaker, nullptr);

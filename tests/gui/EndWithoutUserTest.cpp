@@ -60,7 +60,7 @@ TEST_F(EndWithoutUserTest, ASaveThatFailsAtASignalIsReportedOnStandardError)
 {
     ASSERT_NO_FATAL_FAILURE(Start(DriversCAB()));
     StoreNewDriver("NOVY");
-    platform::SetFileFaultHook([](platform::FileOp op) { return op == platform::FileOp::Rename; });
+    files::SetFileFaultHook([](files::FileOp op) { return op == files::FileOp::Rename; });
     boxes.clear();
     testing::internal::CaptureStderr();
     ASSERT_EQ(raise(SIGTERM), 0);
@@ -161,7 +161,7 @@ TEST_F(EndWithoutUserTest, ABoxThatCannotBeDrawnEndsTheProgramInsteadOfHanging)
 {
     ASSERT_NO_FATAL_FAILURE(Start(DriversCAB()));
     StoreNewDriver("NOVY");
-    platform::SetFileFaultHook([](platform::FileOp op) { return op == platform::FileOp::Create; });
+    files::SetFileFaultHook([](files::FileOp op) { return op == files::FileOp::Create; });
     platform::SetMessageBoxResponder({}); // real boxes from here on
     bool hung = false;
     QTimer watchdog;

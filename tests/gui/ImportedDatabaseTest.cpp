@@ -61,21 +61,21 @@ TEST_F(ImportedDatabaseTest, AProgramStartingDuringAWriteWaitsForItOrRunsWithout
     ASSERT_EQ(ZundaDb({"import", "one.csv"}), 0) << err.str();
     {
         // zunda-db finishes its write while the program waits: the program then holds the file.
-        auto writer = std::make_unique<platform::DatabaseLock>();
-        ASSERT_TRUE(writer->Acquire("data.z20", platform::DatabaseLock::Mode::Exclusive));
+        auto writer = std::make_unique<files::DatabaseLock>();
+        ASSERT_TRUE(writer->Acquire("data.z20", files::DatabaseLock::Mode::Exclusive));
         std::thread finish([&writer] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             writer.reset();
         });
         StartProgram();
         finish.join();
-        platform::DatabaseLock probe;
-        EXPECT_FALSE(probe.Acquire("data.z20", platform::DatabaseLock::Mode::Exclusive));
+        files::DatabaseLock probe;
+        EXPECT_FALSE(probe.Acquire("data.z20", files::DatabaseLock::Mode::Exclusive));
         StopProgram();
     }
     // A lock that stays taken keeps the program waiting a moment; it starts all the same.
-    platform::DatabaseLock stuck;
-    ASSERT_TRUE(stuck.Acquire("data.z20", platform::DatabaseLock::Mode::Exclusive));
+    files::DatabaseLock stuck;
+    ASSERT_TRUE(stuck.Acquire("data.z20", files::DatabaseLock::Mode::Exclusive));
     StartProgram();
     ASSERT_NE(Find<SpeakerWindow>(), nullptr);
     EXPECT_EQ(Find<SpeakerWindow>()->speakerList->GetCount(), 1);
@@ -85,6 +85,6 @@ TEST_F(ImportedDatabaseTest, AProgramStartingDuringAWriteWaitsForItOrRunsWithout
     EXPECT_EQ(ZundaDb({"import", "two.csv"}), 1) << err.str();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(ZundaDb({"import", "two.csv"}), 1) << err.str();
-    platform::DatabaseLock probe;
-    EXPECT_FALSE(probe.Acquire("data.z20", platform::DatabaseLock::Mode::Exclusive));
+    files::DatabaseLock probe;
+    EXPECT_FALSE(probe.Acquire("data.z20", files::DatabaseLock::Mode::Exclusive));
 }

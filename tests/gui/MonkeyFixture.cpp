@@ -98,7 +98,7 @@ void MonkeyTest::SetUp()
 
 void MonkeyTest::TearDown()
 {
-    platform::SetFileFaultHook({});
+    files::SetFileFaultHook({});
     ProgramTest::TearDown();
 }
 

@@ -24,7 +24,7 @@ TEST_F(MonkeyTest, RandomActionsKeepEveryInvariant)
     }
 
     // At the end Exit saves, and a fresh start loads exactly what was saved.
-    platform::SetFileFaultHook({});
+    files::SetFileFaultHook({});
     platform::SetMessageBoxResponder([this](const platform::MessageBoxRecord& box) {
         boxes.push_back(box);
         return platform::IDOK;

@@ -167,7 +167,7 @@ void MonkeyTest::Exit()
     const bool persistent = Chance(0.5);
     auto calls = std::make_shared<int>(0);
     if (fault)
-        platform::SetFileFaultHook([calls, nth, persistent](platform::FileOp) {
+        files::SetFileFaultHook([calls, nth, persistent](files::FileOp) {
             ++*calls;
             return persistent ? *calls >= nth : *calls == nth;
         });
@@ -180,7 +180,7 @@ void MonkeyTest::Exit()
         ChooseMenu(cmExit);
     else
         Widget(*frame)->close();
-    platform::SetFileFaultHook({});
+    files::SetFileFaultHook({});
 
     bool asked = false;
     for (std::size_t i = seen; i < boxes.size(); ++i)

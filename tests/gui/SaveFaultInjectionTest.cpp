@@ -16,7 +16,7 @@
 #include <set>
 #include <vector>
 
-using platform::FileOp;
+using files::FileOp;
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
 
     void TearDown() override
     {
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         ProgramTest::TearDown();
     }
 
@@ -146,12 +146,12 @@ TEST_F(SaveFaultInjectionTest, EveryOperationOfASaveFailedOnceOrFromThenOn)
     // A clean save first, counting its operations.
     std::vector<FileOp> ops;
     ASSERT_NO_FATAL_FAILURE(Begin(old));
-    platform::SetFileFaultHook([&](FileOp op) {
+    files::SetFileFaultHook([&](FileOp op) {
         ops.push_back(op);
         return false;
     });
     ExitSaves();
-    platform::SetFileFaultHook({});
+    files::SetFileFaultHook({});
     StopProgram();
     ASSERT_TRUE(SameBytes(FileBytes(), expected));
     EXPECT_EQ(DirEntries(), onlyData);
@@ -167,7 +167,7 @@ TEST_F(SaveFaultInjectionTest, EveryOperationOfASaveFailedOnceOrFromThenOn)
                          std::to_string(n) + " (" + OpName(failed) + ")");
             ASSERT_NO_FATAL_FAILURE(Begin(old));
             std::size_t calls = 0;
-            platform::SetFileFaultHook([&](FileOp) {
+            files::SetFileFaultHook([&](FileOp) {
                 ++calls;
                 return persistent ? calls >= n : calls == n;
             });
@@ -175,7 +175,7 @@ TEST_F(SaveFaultInjectionTest, EveryOperationOfASaveFailedOnceOrFromThenOn)
             // fails nothing, and the program ends as after a clean save.
             if (failed == FileOp::DirSync) {
                 ExitSaves();
-                platform::SetFileFaultHook({});
+                files::SetFileFaultHook({});
                 StopProgram();
                 EXPECT_TRUE(SameBytes(FileBytes(), expected));
                 EXPECT_EQ(DirEntries(), onlyData);
@@ -188,10 +188,10 @@ TEST_F(SaveFaultInjectionTest, EveryOperationOfASaveFailedOnceOrFromThenOn)
                 ExitRefused();
                 EXPECT_TRUE(SameBytes(FileBytes(), old));
                 EXPECT_EQ(DirEntries(), onlyData);
-                platform::SetFileFaultHook({});
+                files::SetFileFaultHook({});
             }
             ExitSaves();
-            platform::SetFileFaultHook({});
+            files::SetFileFaultHook({});
             StopProgram();
             EXPECT_TRUE(SameBytes(FileBytes(), expected));
             EXPECT_EQ(DirEntries(), onlyData);
@@ -204,13 +204,13 @@ TEST_F(SaveFaultInjectionTest, FailedSaveAnsweredOkEndsWithTheOldFile)
 {
     const std::string old = OldDatabase();
     ASSERT_NO_FATAL_FAILURE(Begin(old));
-    platform::SetFileFaultHook([](FileOp op) { return op == FileOp::Rename; });
+    files::SetFileFaultHook([](FileOp op) { return op == FileOp::Rename; });
     answers = {platform::IDOK};
     ChooseMenu(cmExit);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(U8(boxes[0].title), "Konec programu");
     EXPECT_TRUE(platform::QuitPosted());
-    platform::SetFileFaultHook({});
+    files::SetFileFaultHook({});
     StopProgram();
     EXPECT_TRUE(SameBytes(FileBytes(), old));
     EXPECT_EQ(DirEntries(), std::set<std::string>{"data.z20"});

@@ -24,7 +24,7 @@ protected:
 
     void TearDown() override
     {
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         ProgramTest::TearDown();
     }
 

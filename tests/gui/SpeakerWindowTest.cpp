@@ -226,7 +226,7 @@ TEST_F(SpeakerWindowTest, FailedSaveAtExitLetsTheUserGoOnOrEnd)
     ASSERT_NO_FATAL_FAILURE(Start(DriversCAB()));
     Type(*speaker->nameField, "NOVÝ");
     Click(ButtonOf(SpeakerWindow::storeId));
-    platform::SetFileFaultHook([](platform::FileOp op) { return op == platform::FileOp::Create; });
+    files::SetFileFaultHook([](files::FileOp op) { return op == files::FileOp::Create; });
     answers = {platform::IDCANCEL};
     ChooseMenu(cmExit);
     ASSERT_NO_FATAL_FAILURE(ExpectCannotSaveBox("Chyba při zápisu souboru data.z20 (kód 5)."));
@@ -235,7 +235,7 @@ TEST_F(SpeakerWindowTest, FailedSaveAtExitLetsTheUserGoOnOrEnd)
     EXPECT_EQ(Find<SpeakerWindow>(), speaker);
 
     // The next close saves again; now it works and nobody is asked.
-    platform::SetFileFaultHook({});
+    files::SetFileFaultHook({});
     ChooseMenu(cmExit);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(platform::QuitPosted());
@@ -246,7 +246,7 @@ TEST_F(SpeakerWindowTest, FailedSaveAnsweredWithOkEndsWithoutSaving)
 {
     ASSERT_NO_FATAL_FAILURE(Start(DriversCAB()));
     Click(ButtonOf(SpeakerWindow::removeId));
-    platform::SetFileFaultHook([](platform::FileOp op) { return op == platform::FileOp::Rename; });
+    files::SetFileFaultHook([](files::FileOp op) { return op == files::FileOp::Rename; });
     boxes.clear();
     ChooseMenu(cmExit);
     ASSERT_NO_FATAL_FAILURE(ExpectCannotSaveBox("Chyba při zápisu souboru data.z20 (kód 5)."));

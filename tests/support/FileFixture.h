@@ -38,7 +38,7 @@ protected:
 
     void TearDown() override
     {
-        platform::SetFileFaultHook({});
+        files::SetFileFaultHook({});
         EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor leaked";
         if (dir.empty())
             return;
@@ -85,7 +85,7 @@ protected:
     // A whole save the way the database writes it: one block per record.
     static bool Save(const std::string& file, const std::string& bytes)
     {
-        platform::AtomicFile out(file);
+        files::AtomicFile out(file);
         if (!out.Create())
             return false;
         for (std::size_t at = 0; at < bytes.size(); at += 56)

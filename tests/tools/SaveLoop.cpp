@@ -17,7 +17,7 @@ constexpr std::size_t blockSize = 1024 * recordSize;
 
 bool Save(const std::vector<std::uint8_t>& bytes)
 {
-    platform::AtomicFile file("data.z20");
+    files::AtomicFile file("data.z20");
     if (!file.Create())
         return false;
     for (std::size_t at = 0; at < bytes.size(); at += blockSize) {
