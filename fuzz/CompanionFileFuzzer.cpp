@@ -3,22 +3,13 @@
 // and is written again byte for byte alike.
 
 #include "core/DriverExtras.h"
+#include "Require.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace {
-
-void Require(bool property)
-{
-    if (!property)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,22 +5,13 @@
 
 #include "core/sim/CurveText.h"
 #include "core/sim/Measure.h"
+#include "Require.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace {
-
-void Require(bool property)
-{
-    if (!property)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

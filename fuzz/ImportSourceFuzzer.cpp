@@ -7,6 +7,7 @@
 #include "cli/db/Importer.h"
 #include "cli/db/SourceDriver.h"
 #include "core/SpeakerDatabase.h"
+#include "Require.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-void Require(bool property)
-{
-    if (!property)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,6 +8,7 @@
 #include "core/DatabaseCodec.h"
 #include "core/SpeakerDatabase.h"
 #include "core/SpeakerRecord.h"
+#include "Require.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,12 +24,6 @@ namespace {
 // The name search is checked against a plain walk over this many drivers at most, to
 // keep each input fast.
 constexpr int searchCheckLimit = 64;
-
-void Require(bool property)
-{
-    if (!property)
-        __builtin_trap();
-}
 
 // The last index whose name matches, found the slow way.
 int PlainLastMatch(const SpeakerDatabase& database, std::string_view name)

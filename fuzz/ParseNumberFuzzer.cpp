@@ -3,6 +3,7 @@
 // also taken as a float's bits, so FormatNumber meets NaN, infinities and denormals too.
 
 #include "core/NumberText.h"
+#include "Require.h"
 
 #include <cmath>
 #include <cstddef>
@@ -23,12 +24,6 @@ struct Format {
 
 // The result fields of the enclosure window.
 constexpr Format enclosureFormats[] = {{5, 1}, {5, 2}};
-
-void Require(bool property)
-{
-    if (!property)
-        __builtin_trap();
-}
 
 void RequireShortText(double value, int width, int decimals)
 {
