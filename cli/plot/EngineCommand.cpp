@@ -3,6 +3,7 @@
 #include "cli/plot/EnginePicture.h"
 #include "cli/plot/EngineRun.h"
 #include "cli/plot/PlotSession.h"
+#include "cli/plot/PlotTable.h"
 #include "cli/db/ExtrasFile.h"
 
 #include <cmath>
@@ -71,8 +72,15 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
-        if (engine.graph == EngineGraph::VentSpeed && result.design.box.kind == sim::BoxKind::Closed)
-            std::cerr << "zunda-plot: note: " << result.label << " is a closed box: it has no vent\n";
+        if (engine.graph == EngineGraph::VentSpeed && !sim::HasVents(result.design.box.kind))
+            std::cerr << "zunda-plot: note: " << result.label << " is a "
+                      << (result.design.box.kind == sim::BoxKind::Closed ? "closed" : "passive-radiator")
+                      << " box: it has no vent\n";
+        if (result.startingDesign)
+            std::cerr << "zunda-plot: note: " << result.label << ": starting design Vr "
+                      << NumberText(result.design.box.Vr) << " l, Vf " << NumberText(result.design.box.Vb)
+                      << " l, fb " << NumberText(result.design.box.fb)
+                      << " Hz (Dickason's 4th order, no ripple): change it with --vr, --vf and --fb\n";
         results.push_back(std::move(result));
     }
     bool written = false;

@@ -1,5 +1,6 @@
 #include "cli/plot/EngineRequest.h"
 
+#include "cli/plot/BoxSettings.h"
 #include "cli/plot/PlotTable.h"
 
 #include <charconv>
@@ -79,23 +80,21 @@ bool IsDesignSetting(const std::string& key)
     for (const char* k : keys)
         if (key == k)
             return true;
-    return false;
+    return IsBoxTypeSetting(key);
 }
 
 bool ApplyDesignSetting(const std::string& key, const std::string& value, EngineDesign& design,
                         std::string& problem)
 {
+    if (IsBoxTypeSetting(key))
+        return ApplyBoxTypeSetting(key, value, design, problem);
     design.given.push_back(key);
     sim::Design& d = design.design;
     double number = 0;
     std::vector<double> list;
     if (key == "box") {
-        if (value == "closed")
-            d.box.kind = sim::BoxKind::Closed;
-        else if (value == "vented")
-            d.box.kind = sim::BoxKind::Vented;
-        else {
-            problem = "--box takes closed or vented, not '" + value + "'";
+        if (!ParseBoxKind(value, d.box.kind)) {
+            problem = "--box takes closed, vented, passive-radiator, bandpass4 or bandpass6, not '" + value + "'";
             return false;
         }
         return true;
@@ -192,7 +191,9 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
         if (equals == std::string::npos || !IsDesignSetting(key)) {
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
-                      "driver, label), not '" + item + "'";
+                      "driver, label; pr-sd, pr-mms, pr-cms, pr-fs, pr-qms, pr-xmax, prs, "
+                      "pr-added-mass; vr, vf, fr, rear-sb, rear-vent-diameter, rear-vents; "
+                      "drivers, wiring, isobaric=yes|no), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {
@@ -207,25 +208,7 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
 
 bool CheckDesign(const EngineDesign& design, std::string& problem)
 {
-    const sim::Box& box = design.design.box;
-    if (!(box.Vb > 0)) {
-        problem = "no box volume given (--vb LITRES)";
-        return false;
-    }
-    if (box.kind == sim::BoxKind::Closed) {
-        for (const std::string& key : design.given)
-            for (const char* vented : {"fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
-                if (key == vented) {
-                    problem = "--" + key + " belongs to a vented box (--box vented)";
-                    return false;
-                }
-        return true;
-    }
-    if (!(box.fb > 0)) {
-        problem = "a vented box needs its tuning (--fb HZ)";
-        return false;
-    }
-    return true;
+    return CheckBoxKind(design, problem);
 }
 
 bool ParseRange(const std::string& text, double& f1, double& f2, std::string& problem)
@@ -247,11 +230,13 @@ std::string DefaultLabel(const EngineDesign& design)
         label = *design.driver + " ";
     if (d.box.kind == sim::BoxKind::Closed)
         label += "closed " + Short(d.box.Vb) + " l";
-    else {
+    else if (d.box.kind != sim::BoxKind::Vented)
+        label += BoxTypeLabel(design);
+    else
         label += "vented " + Short(d.box.Vb) + " l fb " + Short(d.box.fb) + " Hz";
-        if (!std::isinf(d.box.ql))
-            label += " QL " + Short(d.box.ql);
-    }
+    if (d.box.kind != sim::BoxKind::Closed && !std::isinf(d.box.ql))
+        label += " QL " + Short(d.box.ql);
+    label += DriversLabel(d.drivers);
     for (const sim::HighPassFilter& hp : d.filters.highPasses)
         label += " HP " + Short(hp.f) + " Hz Q " + Short(hp.Q);
     if (d.filters.linkwitz)

@@ -2,7 +2,11 @@
 
 #include "cli/plot/PlotTable.h"
 #include "core/Csv.h"
+#include "cli/plot/BoxSettings.h"
+#include "core/sim/Bandpass.h"
+#include "core/sim/BoxImpedance.h"
 #include "core/sim/CurveText.h"
+#include "core/sim/DriverArray.h"
 #include "core/sim/ImpedanceInputs.h"
 #include "text/Text.h"
 
@@ -21,21 +25,81 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
+std::string Vents(int count, double Sb, double length)
+{
+    return std::to_string(count) + (count == 1 ? " vent of " : " vents of ") + NumberText(Sb) + " cm2, length "
+        + NumberText(length) + " cm";
+}
+
+std::string QlText(double ql) { return std::isinf(ql) ? std::string("inf") : NumberText(ql); }
+
+/// The passive-radiator and bandpass boxes with what follows from their values.
+std::string OtherBoxText(const EngineResult& r)
+{
+    const sim::Box& box = r.design.box;
+    if (box.kind == sim::BoxKind::PassiveRadiator) {
+        const sim::PassiveRadiator& pr = box.radiator;
+        const sim::RadiatorTuning t = sim::RadiatorTuningOf(pr, box.Vb);
+        std::string text = "passive-radiator box Vb " + NumberText(box.Vb) + " l, fb " + NumberText(t.fB)
+            + " Hz, notch " + NumberText(t.fP) + " Hz, delta " + NumberText(t.delta) + ", QL " + QlText(box.ql)
+            + "; " + std::to_string(pr.count) + (pr.count == 1 ? " radiator of " : " radiators of ")
+            + NumberText(pr.Sd) + " cm2, Mms " + NumberText(pr.Mms) + " g";
+        if (pr.addedMass > 0)
+            text += " + " + NumberText(pr.addedMass) + " g added";
+        text += pr.Cms > 0 ? ", Cms " + NumberText(pr.Cms) + " mm/N" : ", fs " + NumberText(pr.fs) + " Hz";
+        text += ", Qmp " + QlText(t.Qmp);
+        if (pr.Xmax > 0)
+            text += ", Xmax " + NumberText(pr.Xmax) + " mm";
+        return text;
+    }
+    const bool sixth = box.kind == sim::BoxKind::Bandpass6;
+    std::string text = std::string(sixth ? "6th" : "4th") + "-order bandpass box";
+    if (r.startingDesign)
+        text += " (starting design: Dickason's 4th order for no ripple, S 0.7, gain 0 dB; change it with "
+                "--vr, --vf, --fb)";
+    text += ", rear chamber Vr " + NumberText(box.Vr) + " l";
+    if (sixth) {
+        text += " fr " + NumberText(box.fr) + " Hz";
+        if (box.rearSb > 0)
+            text += " (" + Vents(box.rearVents, box.rearSb, r.rearVentLength) + ")";
+    } else
+        text += " closed";
+    text += ", front chamber Vf " + NumberText(box.Vb) + " l fb " + NumberText(box.fb) + " Hz";
+    if (box.Sb > 0)
+        text += " (" + Vents(box.vents, box.Sb, r.ventLength) + ")";
+    return text + ", QL " + QlText(box.ql);
+}
+
+std::string ArrayText(const sim::Design& d)
+{
+    const sim::DriverArray& a = d.drivers;
+    if (a.count == 1 && !a.isobaric)
+        return "";
+    std::string text = "; " + std::to_string(a.count) + (a.isobaric ? " isobaric pair" : " driver")
+        + (a.count == 1 ? "" : "s") + (a.wiring == sim::Wiring::Series ? " in series" : " in parallel")
+        + " (" + std::to_string(sim::DriverCount(a)) + " drivers, the drive into their nominal "
+        + NumberText(d.driver.Znom) + " ohm; excursion and Xmax each driver's, Pmax all of theirs)";
+    return text;
+}
+
 std::string BoxText(const EngineResult& r)
 {
     const sim::Design& d = r.design;
     std::string text;
-    if (d.box.kind == sim::BoxKind::Closed) {
+    if (d.box.kind != sim::BoxKind::Closed && d.box.kind != sim::BoxKind::Vented)
+        text = OtherBoxText(r);
+    else if (d.box.kind == sim::BoxKind::Closed) {
         const double factor = std::sqrt(d.driver.Vas / d.box.Vb + 1.0);
         text = "closed box Vb " + NumberText(d.box.Vb) + " l, fc " + NumberText(d.driver.fs * factor)
             + " Hz, Qtc " + NumberText(d.driver.Qts * factor);
     } else {
         text = "vented box Vb " + NumberText(d.box.Vb) + " l, fb " + NumberText(d.box.fb) + " Hz, QL "
-            + (std::isinf(d.box.ql) ? std::string("inf") : NumberText(d.box.ql));
+            + QlText(d.box.ql);
         if (d.box.Sb > 0)
             text += ", " + std::to_string(d.box.vents) + (d.box.vents == 1 ? " vent of " : " vents of ")
                 + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm";
     }
+    text += ArrayText(d);
     for (const sim::HighPassFilter& hp : d.filters.highPasses)
         text += "; high-pass " + NumberText(hp.f) + " Hz Q " + NumberText(hp.Q);
     if (d.filters.linkwitz) {
@@ -44,6 +108,16 @@ std::string BoxText(const EngineResult& r)
             + NumberText(lt.fp) + " Hz Q " + NumberText(lt.qp);
     }
     return text;
+}
+
+/// A bandpass box has no flat passband: its peak and the −3 dB points about it.
+std::string CutoffText(const EngineResult& r)
+{
+    const sim::Cutoffs& c = r.cutoffs;
+    if (sim::IsBandpass(r.design.box.kind))
+        return "peak_Hz=" + NumberText(c.peak) + " peak_dB=" + NumberText(c.peakDb)
+            + " f3_low_Hz=" + NumberText(c.f3Low) + " f3_high_Hz=" + NumberText(c.f3High);
+    return "f3_Hz=" + NumberText(c.f3) + " f6_Hz=" + NumberText(c.f6) + " f10_Hz=" + NumberText(c.f10);
 }
 
 } // namespace
@@ -62,7 +136,7 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
     result.label = request.label.empty() ? DefaultLabel(request) : request.label;
     result.design = request.design;
     sim::Design& d = result.design;
-    d.driver = EngineDriver(record);
+    d.driver = sim::ArrayDriver(EngineDriver(record), d.drivers);
     const char* lacking = !sim::Known(d.driver.fs) ? "fs"
         : !sim::Known(d.driver.Qts) ? "Qts"
         : !sim::Known(d.driver.Vas) ? "Vas" : nullptr;
@@ -79,11 +153,27 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         }
         d.powerW = *request.voltage * *request.voltage / d.driver.Znom;
     }
-    if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
+    if (WantsStartingDesign(request)) {
+        const sim::BandpassStart start = sim::Bandpass4Start(d.driver.fs, d.driver.Qts, d.driver.Vas);
+        if (!start.ok) {
+            error = "driver \"" + result.driverName + "\" has Qts " + NumberText(d.driver.Qts)
+                + ", too high for a 4th-order bandpass starting design: give --vr, --vf and --fb";
+            return false;
+        }
+        d.box.Vr = start.Vr;
+        d.box.Vb = start.Vf;
+        d.box.fb = start.fb;
+        result.startingDesign = true;
+    }
+    if (sim::HasVents(d.box.kind) && d.box.Sb > 0)
         result.ventLength = sim::VentLength(d.box);
+    if (d.box.kind == sim::BoxKind::Bandpass6 && d.box.rearSb > 0)
+        result.rearVentLength = sim::RearVentLength(d.box);
     sim::AvailableLimits(d, result.missing);
-    if (d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0))
+    if (sim::HasVents(d.box.kind) && !(d.box.Sb > 0))
         result.missing.push_back("vent area");
+    if (d.box.kind == sim::BoxKind::Bandpass6 && !(d.box.rearSb > 0))
+        result.missing.push_back("rear vent area");
     result.points = sim::Simulate(d, frequencies);
     result.cutoffs = sim::FindCutoffs(d, frequencies);
     return true;
@@ -106,10 +196,7 @@ bool AddImpedance(const SpeakerRecord& record, const DriverExtras& extras, Engin
     const sim::Design& d = result.design;
     result.impedance.clear();
     for (const sim::Point& p : result.points)
-        result.impedance.push_back(d.box.kind == sim::BoxKind::Closed
-            ? sim::ClosedBoxImpedance(p.f, inputs->coil, inputs->driver, d.driver.Vas, d.box.Vb)
-            : sim::VentedBoxImpedance(p.f, inputs->coil, inputs->driver, d.driver.Vas, d.box.Vb,
-                                      d.box.fb, d.box.ql));
+        result.impedance.push_back(sim::DesignImpedance(p.f, inputs->coil, inputs->driver, d));
     return true;
 }
 
@@ -161,17 +248,18 @@ std::string EngineCsv(const std::vector<EngineResult>& results)
         text += "# design " + OneLine(r.label) + ": driver " + OneLine(r.driverName) + "; "
             + BoxText(r) + "; drive " + NumberText(d.powerW) + " W into Znom "
             + NumberText(d.driver.Znom) + " ohm (" + NumberText(std::sqrt(d.powerW * d.driver.Znom))
-            + " V); SPL at 1 m, excursion and vent speed peak; f3_Hz=" + NumberText(r.cutoffs.f3)
-            + " f6_Hz=" + NumberText(r.cutoffs.f6) + " f10_Hz=" + NumberText(r.cutoffs.f10) + "\n";
+            + " V); SPL at 1 m, excursion and vent speed peak; " + CutoffText(r) + "\n";
     }
-    text += "design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB,limit\n";
+    text += "design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB,limit,"
+            "pr_excursion_mm,rear_vent_speed_m_s\n";
     for (const EngineResult& r : results) {
         const std::string label = CsvCell(OneLine(r.label));
         for (const sim::Point& p : r.points)
             text += label + "," + NumberText(p.f) + "," + NumberText(p.spl) + ","
                 + NumberText(p.excursion) + "," + NumberText(p.ventSpeed) + ","
                 + NumberText(p.groupDelay) + "," + NumberText(p.maxPower) + ","
-                + NumberText(p.maxSpl) + "," + sim::LimitName(p.limit) + "\n";
+                + NumberText(p.maxSpl) + "," + sim::LimitName(p.limit) + "," + NumberText(p.radiatorExcursion)
+                + "," + NumberText(p.rearVentSpeed) + "\n";
     }
     return text;
 }

@@ -16,6 +16,8 @@ struct EngineResult {
     std::vector<sim::Point> points;
     sim::Cutoffs cutoffs;
     double ventLength = 0;  ///< cm, of each vent; vented boxes only
+    double rearVentLength = 0; ///< cm, of each rear vent; 6th-order bandpass boxes only
+    bool startingDesign = false; ///< a bandpass box whose chambers the program chose
     std::vector<std::string> missing; ///< driver values whose limit is left out
     std::vector<std::complex<double>> impedance; ///< ohm at each point, when asked for
 };
