@@ -1,6 +1,8 @@
 #pragma once
 // The four subcommands of zunda-db, each on the database path and the parsed options.
 
+#include "cli/front/Front.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -17,9 +19,9 @@ struct CommandContext {
     bool newFile = false;
 };
 
-inline constexpr int exitDone = 0;
-inline constexpr int exitFailed = 1;
-inline constexpr int exitUsage = 2;
+using front::exitDone;
+using front::exitFailed;
+using front::exitUsage;
 
 /// Each returns an exit code and reports on ctx.err.
 /// A sort field with a leading minus sign sorts from the top down.

@@ -146,7 +146,7 @@ int SetValues(const CommandContext& ctx, const QString& name, const QStringList&
         std::string error;
         const std::optional<Assignment> a = ParseAssignment(text.toStdString(), code, error);
         if (!a) {
-            ctx.err << "zunda-db: " << error << (code == exitUsage ? "\nTry 'zunda-db --help'.\n" : ". Nothing written.\n");
+            ctx.err << (code == exitUsage ? front::UsageText("zunda-db", error) : "zunda-db: " + error + ". Nothing written.\n");
             return code;
         }
         parsed.push_back(*a);

@@ -106,15 +106,6 @@ std::string BlankControls(std::string_view utf8, bool& blanked)
     return blanked ? text.toStdString() : std::string(utf8);
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string FitName(std::string_view vendor, std::string_view model)
 {
     if (vendor.empty() || model.empty())

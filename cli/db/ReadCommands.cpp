@@ -190,8 +190,8 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
         return failed(files.Renamed());
     const std::size_t written = files.Renamed();
     if (!result.synced)
-        ctx.err << "zunda-db: wrote the driver files into " << directory << ", but syncing its directory failed ("
-                << files::ErrorText(result.error) << "): the change may not survive a system crash\n";
+        ctx.err << "zunda-db: " << front::SyncFailedText("the driver files into " + directory, files::ErrorText(result.error))
+                << "\n";
     ctx.err << "zunda-db: exported " << written << " drivers to " << directory << "\n";
     return exitDone;
 }
@@ -206,7 +206,7 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
         std::string error;
         const std::optional<Condition> condition = ParseCondition(expression.toStdString(), error);
         if (!condition) {
-            ctx.err << "zunda-db: " << error << "\nTry 'zunda-db --help'.\n";
+            ctx.err << front::UsageText("zunda-db", error);
             return exitUsage;
         }
         parsed.push_back(*condition);
@@ -215,7 +215,7 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
     const bool descending = sortField.startsWith('-');
     const QString sortName = descending ? sortField.mid(1) : sortField;
     if (!sortField.isEmpty() && !(order = ColumnByName(sortName.toStdString()))) {
-        ctx.err << "zunda-db: --sort: unknown field \"" << sortName.toStdString() << "\"\nTry 'zunda-db --help'.\n";
+        ctx.err << front::UsageText("zunda-db", "--sort: unknown field \"" + sortName.toStdString() + "\"");
         return exitUsage;
     }
     std::vector<ListedDriver> records;

@@ -2,18 +2,16 @@
 
 #include "cli/db/Commands.h"
 
-#include "cli/db/Fields.h"
+#include "cli/front/QtFront.h"
+#include "core/StrictNumber.h"
 
 #include <QCommandLineParser>
 
 #include <array>
-#include <cmath>
 #include <optional>
 #include <utility>
 
 namespace {
-
-constexpr char version[] = "zunda-db 2.0\n";
 
 constexpr char usage[] =
     "Usage: zunda-db [--db FILE] COMMAND [OPTIONS]\n"
@@ -46,7 +44,7 @@ constexpr char usage[] =
     "Options:\n"
     "  --db FILE     the database (default ./data.z20)\n"
     "  -h, --help    show this help (also after a command)\n"
-    "  --version     show the version\n"
+    "  -V, --version show the version\n"
     "\n"
     "Fields: name fs Qts Vas Pmax sensitivity Rdc Znom Sd Xmax, in Hz, -, l, W, dB (1 W/1 m),\n"
     "ohm, ohm, cm2, mm. Exit status: 0 done, 1 failed (nothing written), 2 usage error.\n"
@@ -54,7 +52,7 @@ constexpr char usage[] =
 
 int UsageError(std::ostream& err, const std::string& message)
 {
-    err << "zunda-db: " << message << "\nTry 'zunda-db --help'.\n";
+    err << front::UsageText("zunda-db", message);
     return exitUsage;
 }
 
@@ -67,7 +65,7 @@ void AddHelp(QCommandLineParser& parser)
 std::optional<double> Positive(const QCommandLineParser& parser, const QCommandLineOption& option)
 {
     double value = 0;
-    if (!ReadDouble(parser.value(option).toStdString(), value) || !(value > 0) || std::isinf(value))
+    if (!ReadNumber(parser.value(option).toStdString(), value) || !(value > 0))
         return std::nullopt;
     return value;
 }
@@ -111,8 +109,9 @@ int RunZundaDb(const QStringList& arguments, std::ostream& out, std::ostream& er
     QCommandLineParser global;
     global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     AddHelp(global);
-    global.addOption(QCommandLineOption("version", "Show the version."));
-    global.addOption(QCommandLineOption("db", "The database.", "FILE", "data.z20"));
+    const QCommandLineOption db("db", "The database.", "FILE", "data.z20");
+    global.addOption(QCommandLineOption({"V", "version"}, "Show the version."));
+    global.addOption(db);
     if (!global.parse(arguments))
         return UsageError(err, global.errorText().toStdString());
     if (global.isSet("help")) {
@@ -120,9 +119,11 @@ int RunZundaDb(const QStringList& arguments, std::ostream& out, std::ostream& er
         return exitDone;
     }
     if (global.isSet("version")) {
-        out << version;
+        out << front::VersionText("zunda-db");
         return exitDone;
     }
+    if (const std::optional<std::string> twice = front::RepeatedOption(global, {&db}))
+        return UsageError(err, *twice);
     QStringList rest = global.positionalArguments();
     if (rest.isEmpty())
         return UsageError(err, "no command given");
@@ -169,6 +170,11 @@ int RunZundaDb(const QStringList& arguments, std::ostream& out, std::ostream& er
         out << usage;
         return exitDone;
     }
+    if (const std::optional<std::string> twice = front::RepeatedOption(
+            parser, {&where, &sort, &format, &output, &count, &wiring, &as, &tolerance, &addedMass, &boxVolume, &re,
+                     &sd, &name},
+            {"where"}))
+        return UsageError(err, command.toStdString() + ": " + *twice);
     const QStringList positional = parser.positionalArguments();
     ctx.newFile = (command == "import" || command == "derive") && parser.isSet(newFile);
 
@@ -180,9 +186,8 @@ int RunZundaDb(const QStringList& arguments, std::ostream& out, std::ostream& er
     if (command == "derive") {
         if (positional.size() != 1)
             return UsageError(err, "derive: give exactly one driver name");
-        bool ok = false;
-        const int n = parser.value(count).toInt(&ok);
-        if (!parser.isSet(count) || !ok || n < 2)
+        int n = 0;
+        if (!parser.isSet(count) || !ReadNumber(parser.value(count).toStdString(), n) || n < 2)
             return UsageError(err, "derive: --count takes a whole number of 2 or more");
         const QString wired = parser.value(wiring);
         if (wired != "parallel" && wired != "series")
@@ -203,7 +208,7 @@ int RunZundaDb(const QStringList& arguments, std::ostream& out, std::ostream& er
     if (command == "check") {
         double percent = 3;
         if (parser.isSet(tolerance)
-            && (!ReadDouble(parser.value(tolerance).toStdString(), percent) || !(percent >= 0) || std::isinf(percent)))
+            && (!ReadNumber(parser.value(tolerance).toStdString(), percent) || !(percent >= 0)))
             return UsageError(err, "check: --tolerance takes a percentage of 0 or more");
         return CheckDrivers(ctx, percent / 100);
     }

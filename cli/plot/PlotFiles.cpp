@@ -1,5 +1,6 @@
 #include "cli/plot/PlotFiles.h"
 
+#include "cli/front/Front.h"
 #include "cli/plot/PlotSession.h"
 #include "core/PlotRows.h"
 #include "files/AtomicFile.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -121,9 +123,13 @@ bool WriteWhole(const std::string& path, const QByteArray& bytes, std::string& e
 {
     const files::WholeFileResult result =
         files::ReplaceWholeFile(path, bytes.constData(), std::size_t(bytes.size()));
-    // The directory is synced after the rename: the file is there all the same.
-    if (result.replaced)
+    // The directory is synced after the rename: the file is there all the same, and the
+    // user is told that a crash could still lose it.
+    if (result.replaced) {
+        if (!result.synced)
+            std::cerr << "zunda-plot: " << front::SyncFailedText(path, files::ErrorText(result.error)) << "\n";
         return true;
+    }
     error = "cannot write " + path + ": " + files::ErrorText(result.error);
     return false;
 }
