@@ -14,7 +14,7 @@
 #include "core/SpeakerDatabase.h"
 #include "files/AtomicFile.h"
 #include "files/File.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -99,14 +99,14 @@ bool FindDriver(const BoxRequest& request, SpeakerRecord& driver, std::string& n
     if (!ReadDriverFile(request.db, database, false, error))
         return false;
     bool representable = true;
-    const std::string ansi = platform::Utf8ToAnsi(*request.driver, &representable);
+    const std::string ansi = codepage::Utf8ToAnsi(*request.driver, &representable);
     const int found = representable ? FindLastMatch(database, ansi) : -1;
     if (found < 0) {
         error = "no driver named \"" + *request.driver + "\" in " + request.db;
         return false;
     }
     driver = database.At(found)->record;
-    name = platform::AnsiToUtf8(driver.Name());
+    name = codepage::AnsiToUtf8(driver.Name());
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
 #include "core/sim/DriverCheck.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <cmath>
 #include <optional>
@@ -89,7 +89,7 @@ std::optional<Assignment> ParseAssignment(const std::string& text, int& code, st
     return a;
 }
 
-std::string Quoted(std::string_view ansi) { return "\"" + platform::AnsiToUtf8(ansi) + "\""; }
+std::string Quoted(std::string_view ansi) { return "\"" + codepage::AnsiToUtf8(ansi) + "\""; }
 
 std::optional<double> Widened(const std::optional<float>& value)
 {
@@ -228,7 +228,7 @@ int CheckDrivers(const CommandContext& ctx, double tolerance)
             if (!sim::Contradicts(r, tolerance))
                 continue;
             contradicts = true;
-            ctx.out << platform::AnsiToUtf8(item.record.NameView()) << ": " << r.quantity << " "
+            ctx.out << codepage::AnsiToUtf8(item.record.NameView()) << ": " << r.quantity << " "
                     << Value(r.stated, r.unit) << " against " << Value(r.derived, r.unit) << " from " << r.formula
                     << " (" << Difference(r) << ")\n";
         }

@@ -8,7 +8,7 @@
 #include "cli/db/Store.h"
 #include "core/NumberText.h"
 #include "core/sim/Measure.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <optional>
 #include <utility>
@@ -124,7 +124,7 @@ int MeasureDriverCommand(const CommandContext& ctx, const MeasureRequest& reques
         entry[extra] = AsFloat(value);
     if (!WriteStore(ctx, store, true))
         return exitFailed;
-    ctx.err << "zunda-db: stored the measured values of \"" << platform::AnsiToUtf8(changed.NameView()) << "\" in "
+    ctx.err << "zunda-db: stored the measured values of \"" << codepage::AnsiToUtf8(changed.NameView()) << "\" in "
             << ctx.database << " and " << store.extras.path << "\n";
     return exitDone;
 }

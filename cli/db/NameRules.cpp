@@ -1,6 +1,6 @@
 #include "cli/db/NameRules.h"
 
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -11,11 +11,10 @@ namespace {
 // The Windows-1250 byte of one character, if the code page has it.
 bool AnsiOf(char32_t c, std::string& ansi)
 {
-    bool ok = false;
-    const std::string one = platform::Utf8ToAnsi(QString::fromUcs4(&c, 1).toStdString(), &ok);
-    if (!ok || one.size() != 1 || one[0] == '\0')
+    char byte = 0;
+    if (!codepage::FromUnicode(c, byte) || byte == '\0')
         return false;
-    ansi += one;
+    ansi += byte;
     return true;
 }
 

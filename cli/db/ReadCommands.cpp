@@ -14,7 +14,7 @@
 #include "files/DirectoryReplace.h"
 #include "files/File.h"
 #include "files/InPlaceSave.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QString>
 
@@ -91,7 +91,7 @@ void PrintTable(std::ostream& out, const std::vector<ListedDriver>& drivers)
         const SpeakerRecord& record = driver.record;
         // A name imported before control characters were refused still keeps to its line.
         bool blanked = false;
-        std::vector<std::string> row{BlankControls(platform::AnsiToUtf8(record.Name()), blanked)};
+        std::vector<std::string> row{BlankControls(codepage::AnsiToUtf8(record.Name()), blanked)};
         for (Param param : allParams) {
             const float value = ParamField(record, param);
             row.push_back(IsMissing(value) ? std::string() : FormatNumber(value, 0, FormatOf(param).decimals));
@@ -166,7 +166,7 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
     std::set<QString> used; // letter case aside, for file systems that ignore it
     for (const ListedDriver& driver : drivers) {
         const SpeakerRecord& record = driver.record;
-        const std::string base = FileNameOf(platform::AnsiToUtf8(record.Name()));
+        const std::string base = FileNameOf(codepage::AnsiToUtf8(record.Name()));
         std::string name = base;
         for (int number = 2; used.count(QString::fromStdString(name).toCaseFolded()); ++number)
             name = base + "~" + std::to_string(number);

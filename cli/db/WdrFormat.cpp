@@ -3,7 +3,7 @@
 #include "cli/db/Fields.h"
 #include "cli/db/SourceDriver.h"
 #include "core/StrictNumber.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -150,7 +150,7 @@ std::string WdrText(const SpeakerRecord& record)
 {
     // The name goes back as brand and model split at its first space, which an import
     // joins again with one space; a name without such a space is all model.
-    const std::string name = platform::AnsiToUtf8(record.Name());
+    const std::string name = codepage::AnsiToUtf8(record.Name());
     const std::size_t space = name.find(' ');
     const bool split = space != std::string::npos && space > 0 && space + 1 < name.size();
     std::string text = "[Driver]\r\n";

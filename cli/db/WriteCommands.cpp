@@ -10,7 +10,7 @@
 #include "cli/db/Store.h"
 #include "files/File.h"
 #include "files/ReadFile.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include "core/DatabaseCodec.h"
 
@@ -209,7 +209,7 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
         }
     }
     if (FindLastMatch(database, target) >= 0) {
-        ctx.err << "zunda-db: a driver named \"" << platform::AnsiToUtf8(target)
+        ctx.err << "zunda-db: a driver named \"" << codepage::AnsiToUtf8(target)
                 << "\" already exists; choose another name with --as. Nothing written.\n";
         return exitFailed;
     }
@@ -219,8 +219,8 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
     std::string written;
     if (!WriteStore(ctx, store, true, &written))
         return exitFailed;
-    ctx.err << "zunda-db: added \"" << platform::AnsiToUtf8(target) << "\", " << count << " x \""
-            << platform::AnsiToUtf8(source.Name()) << "\" in " << wiring.toStdString() << ", to "
+    ctx.err << "zunda-db: added \"" << codepage::AnsiToUtf8(target) << "\", " << count << " x \""
+            << codepage::AnsiToUtf8(source.Name()) << "\" in " << wiring.toStdString() << ", to "
             << written << "\n";
     return exitDone;
 }

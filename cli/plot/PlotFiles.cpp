@@ -7,7 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/ClientPicture.h"
 #include "files/File.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 #include "design/DesignWindow.h"
 #include "design/DesignState.h"
 
@@ -176,7 +176,7 @@ bool WriteVectorPicture(PlotSession& session, PlotFormat format, const std::stri
         svg.setSize(QSize(width, height));
         svg.setViewBox(QRect(0, 0, width, height));
         svg.setResolution(96);
-        svg.setTitle(QString::fromStdString(platform::AnsiToUtf8(session.Graph().GetTitle())));
+        svg.setTitle(QString::fromStdString(codepage::AnsiToUtf8(session.Graph().GetTitle())));
     } else {
         // One point per pixel: at 72 dpi the page shows the window at its own size.
         pdf = std::make_unique<QPdfWriter>(&buffer);
@@ -184,7 +184,7 @@ bool WriteVectorPicture(PlotSession& session, PlotFormat format, const std::stri
         pdf->setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
         pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf->setCreator(QStringLiteral("zunda-plot"));
-        pdf->setTitle(QString::fromStdString(platform::AnsiToUtf8(session.Graph().GetTitle())));
+        pdf->setTitle(QString::fromStdString(codepage::AnsiToUtf8(session.Graph().GetTitle())));
         device = pdf.get();
     }
     QPainter painter;
