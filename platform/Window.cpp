@@ -22,7 +22,7 @@ std::map<std::string, WindowClass>& ClassRegistry()
 
 } // namespace
 
-void FailWindowCreations(int n) { failingCreations = n; }
+void SetFailingWindowCreations(int n) { failingCreations = n; }
 
 Window::Window(Window* parent, std::string_view title) : parent(parent), title(title)
 {
