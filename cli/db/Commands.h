@@ -1,5 +1,5 @@
 #pragma once
-// The four subcommands of zunda-db, each on the database path and the parsed options.
+// The commands of zunda-db, each on the database path and the parsed options.
 
 #include "cli/front/Front.h"
 
@@ -17,6 +17,10 @@ struct CommandContext {
     std::istream& in;     ///< standard input, for a source named "-"
     /// import and derive write into a new file beside the database, which stays as it is
     bool newFile = false;
+    /// The command writes: the database's lock is held from reading to writing (CommandTable.h)
+    bool writeLock = false;
+    /// A database that is not there yet is an empty one
+    bool missingIsEmpty = false;
 };
 
 using front::exitDone;

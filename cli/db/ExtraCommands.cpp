@@ -152,7 +152,7 @@ int SetValues(const CommandContext& ctx, const QString& name, const QStringList&
         parsed.push_back(*a);
     }
     Store store;
-    if (!OpenStore(ctx, store, false))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     bool replaced = false;
     const std::string ansi = ToAnsiReplacing(name.toStdString(), replaced);
@@ -184,9 +184,9 @@ int SetValues(const CommandContext& ctx, const QString& name, const QStringList&
 
 int ReportOrphans(const CommandContext& ctx, bool drop)
 {
-    // Only a drop writes, and only it needs the lock.
+    // Only a drop writes, and only it needs the lock (the command's row says so).
     Store store;
-    if (drop ? !OpenStore(ctx, store, false) : !ReadStore(ctx, store))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     const std::vector<int> orphans = store.extras.Orphans(store.database);
     for (int index : orphans)
@@ -207,7 +207,7 @@ int ReportOrphans(const CommandContext& ctx, bool drop)
 int CheckDrivers(const CommandContext& ctx, double tolerance)
 {
     Store store;
-    if (!ReadStore(ctx, store))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     const SpeakerDatabase& database = store.database;
     const ExtrasFile& extras = store.extras;

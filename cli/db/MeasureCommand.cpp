@@ -57,8 +57,8 @@ int MeasureDriverCommand(const CommandContext& ctx, const MeasureRequest& reques
     int found = -1;
     std::string ansi;
     if (!request.name.empty()) {
-        // Only storing needs the lock.
-        if (request.dryRun ? !ReadStore(ctx, store) : !OpenStore(ctx, store, false))
+        // Only storing needs the lock (the command's row says so).
+        if (!OpenStoreAsNeeded(ctx, store))
             return exitFailed;
         bool replaced = false;
         ansi = ToAnsiReplacing(request.name, replaced);

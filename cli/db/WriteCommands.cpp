@@ -144,7 +144,7 @@ int MergeExtras(const std::vector<std::pair<const SourceDriver*, std::string>>& 
 int ImportFiles(const CommandContext& ctx, const QStringList& files)
 {
     Store store;
-    if (!OpenStore(ctx, store, true))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     SpeakerDatabase& database = store.database;
     std::string error;
@@ -181,7 +181,7 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
                  const QString& newName)
 {
     Store store;
-    if (!OpenStore(ctx, store, false))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     SpeakerDatabase& database = store.database;
     bool replaced = false;
