@@ -352,6 +352,25 @@ bool AtomicFile::CommitInPlace(const FileStamp* expected)
     return closed || FailWith(errno);
 }
 
+bool AtomicFile::Stage()
+{
+    if (NotReady() || inPlace)
+        return false;
+    if (Fault(FileOp::Sync) || fsync(fd) != 0)
+        return FailWith(errno);
+    return true;
+}
+
+void AtomicFile::Adopted()
+{
+    temporary.clear();
+    replaced = true;
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
 void AtomicFile::Cancel()
 {
     if (fd >= 0) {
