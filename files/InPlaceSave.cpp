@@ -29,6 +29,8 @@ constexpr char journalMagic[8] = {'Z', 'U', 'N', 'D', 'A', 'J', '0', '2'};
 // own byte order. The hash covers everything after the header.
 struct JournalHeader {
     char magic[8];
+    std::uint64_t anchorDevice; ///< the file the journal is named after
+    std::uint64_t anchorInode;
     std::uint64_t count;
     std::uint64_t bodySize;
     std::uint64_t hash;
@@ -87,10 +89,13 @@ void Append(std::vector<unsigned char>& body, const void* data, std::size_t size
 // The journal under its final name, synced with its directory; empty with errno set when
 // none could be made in either place. Only a directory of our own that nobody else may
 // write takes it: a journal anyone else could change is no journal.
-std::string WriteJournal(const std::string& name, std::span<const unsigned char> body, std::uint64_t count)
+std::string WriteJournal(const struct stat& anchor, std::span<const unsigned char> body, std::uint64_t count)
 {
+    const std::string name = JournalName(anchor);
     JournalHeader header{};
     std::memcpy(header.magic, journalMagic, sizeof header.magic);
+    header.anchorDevice = std::uint64_t(anchor.st_dev);
+    header.anchorInode = std::uint64_t(anchor.st_ino);
     header.count = count;
     header.bodySize = body.size();
     header.hash = HashBytes(hashStart, body.data(), body.size());
@@ -233,7 +238,7 @@ bool ReadAll(int fd, std::uint64_t limit, std::vector<unsigned char>& bytes)
     return true;
 }
 
-bool ParseJournal(std::span<const unsigned char> bytes, std::vector<Entry>& entries)
+bool ParseJournal(std::span<const unsigned char> bytes, const struct stat& anchor, std::vector<Entry>& entries)
 {
     JournalHeader header;
     if (bytes.size() < sizeof header)
@@ -241,7 +246,8 @@ bool ParseJournal(std::span<const unsigned char> bytes, std::vector<Entry>& entr
     std::memcpy(&header, bytes.data(), sizeof header);
     const std::span<const unsigned char> body = bytes.subspan(sizeof header);
     if (std::memcmp(header.magic, journalMagic, sizeof header.magic) != 0 || header.bodySize != body.size()
-        || HashBytes(hashStart, body.data(), body.size()) != header.hash || header.count == 0)
+        || HashBytes(hashStart, body.data(), body.size()) != header.hash || header.count == 0
+        || header.anchorDevice != std::uint64_t(anchor.st_dev) || header.anchorInode != std::uint64_t(anchor.st_ino))
         return false;
     std::size_t at = 0;
     for (std::uint64_t n = 0; n < header.count; ++n) {
@@ -289,8 +295,7 @@ Recovery UseJournal(const std::string& journal, const struct stat& target, std::
         return Recovery::None;
     }
     std::vector<Entry> entries;
-    if (!read || !ParseJournal(bytes, entries) || entries.front().head.device != std::uint64_t(target.st_dev)
-        || entries.front().head.inode != std::uint64_t(target.st_ino)) {
+    if (!read || !ParseJournal(bytes, target, entries)) {
         Tell(notice, "the journal " + journal + " is damaged or too large, so it was not used; remove it");
         return Recovery::None;
     }
@@ -357,15 +362,16 @@ std::string JournalDirectory(bool cache)
 InPlaceResult RewriteInPlace(int fd, const std::string& path, std::span<const unsigned char> data)
 {
     const InPlaceFile file{fd, path, data};
-    return RewriteInPlace(std::span(&file, 1));
+    return RewriteInPlace(std::span(&file, 1), path);
 }
 
-InPlaceResult RewriteInPlace(std::span<const InPlaceFile> files)
+InPlaceResult RewriteInPlace(std::span<const InPlaceFile> files, const std::string& anchor)
 {
     InPlaceResult result;
     std::vector<unsigned char> body;
     std::vector<std::uint64_t> oldSizes;
-    std::string name;
+    struct stat named;
+    bool haveName = stat(anchor.c_str(), &named) == 0;
     for (const InPlaceFile& file : files) {
         struct stat st;
         std::vector<unsigned char> old;
@@ -374,8 +380,10 @@ InPlaceResult RewriteInPlace(std::span<const InPlaceFile> files)
             result.noJournal = true;
             return result;
         }
-        if (name.empty())
-            name = JournalName(st);
+        if (!haveName) {
+            named = st;
+            haveName = true;
+        }
         const JournalEntry head{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), old.size(), file.data.size(),
                                 file.path.size()};
         Append(body, &head, sizeof head);
@@ -389,7 +397,7 @@ InPlaceResult RewriteInPlace(std::span<const InPlaceFile> files)
             return result;
         }
     }
-    const std::string journal = WriteJournal(name, body, files.size());
+    const std::string journal = WriteJournal(named, body, files.size());
     if (journal.empty()) {
         result.error = errno;
         result.noJournal = true;

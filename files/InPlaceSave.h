@@ -38,8 +38,9 @@ struct InPlaceFile {
 /// Rewrites the file open for writing as fd, which path names, with data.
 InPlaceResult RewriteInPlace(int fd, const std::string& path, std::span<const unsigned char> data);
 /// Rewrites the files as one: a crash leaves all of them old or, at the next start, new.
-/// The journal is named after the first file, whose recovery finishes the others.
-InPlaceResult RewriteInPlace(std::span<const InPlaceFile> files);
+/// The journal is named after the anchor (the first file where the anchor is not there),
+/// whose recovery finishes all of them; the anchor need not be one of the files.
+InPlaceResult RewriteInPlace(std::span<const InPlaceFile> files, const std::string& anchor);
 
 enum class Recovery {
     None,     ///< no rewrite of this file was cut short, or its journal was not used

@@ -196,7 +196,8 @@ SetResult Failed(int number, FileFailure failure, const std::string& path)
 
 // Every file rewritten where it lies, through one journal; a file that is not there yet
 // cannot be.
-SetResult ReplaceInPlace(std::span<const SetFile> files, std::vector<std::unique_ptr<AtomicFile>>& staged)
+SetResult ReplaceInPlace(const std::string& anchor, std::span<const SetFile> files,
+                         std::vector<std::unique_ptr<AtomicFile>>& staged)
 {
     std::vector<int> fds;
     std::vector<InPlaceFile> rewrites;
@@ -221,7 +222,9 @@ SetResult ReplaceInPlace(std::span<const SetFile> files, std::vector<std::unique
     }
     for (auto& file : staged)
         file->Cancel();
-    const InPlaceResult rewritten = RewriteInPlace(rewrites);
+    std::string named = anchor;
+    ResolveTarget(named);
+    const InPlaceResult rewritten = RewriteInPlace(rewrites, named);
     closeAll();
     SetResult result;
     result.replaced = result.synced = rewritten.done;
@@ -312,8 +315,13 @@ std::string CommitRecordPath(const std::string& resolvedAnchor)
     return DirectoryOf(resolvedAnchor) + "/." + NameOf(resolvedAnchor) + recordMark;
 }
 
-SetResult ReplaceSet(std::span<const SetFile> files, bool neverReplace)
+SetResult ReplaceSet(const std::string& anchor, std::span<const SetFile> files, bool neverReplace)
 {
+    SetResult result;
+    if (files.empty()) {
+        result.replaced = result.synced = true;
+        return result;
+    }
     std::vector<std::unique_ptr<AtomicFile>> staged;
     bool inPlace = false;
     for (const SetFile& file : files) {
@@ -326,7 +334,7 @@ SetResult ReplaceSet(std::span<const SetFile> files, bool neverReplace)
         inPlace = inPlace || out.InPlace();
     }
     if (inPlace)
-        return ReplaceInPlace(files, staged);
+        return ReplaceInPlace(anchor, files, staged);
     std::vector<RecordEntry> entries;
     for (std::size_t i = 0; i < files.size(); ++i) {
         AtomicFile& out = *staged[i];
@@ -335,11 +343,13 @@ SetResult ReplaceSet(std::span<const SetFile> files, bool neverReplace)
         const FileStamp written = out.Written();
         entries.push_back({neverReplace ? 1u : 0u, written.size, written.hash, out.Target(), out.Temporary()});
     }
-    const std::string record = CommitRecordPath(staged.front()->Target());
+    std::string resolvedAnchor = anchor;
+    if (!ResolveTarget(resolvedAnchor))
+        return Failed(errno, FileFailure::Other, anchor);
+    const std::string record = CommitRecordPath(resolvedAnchor);
     if (!WriteRecord(record, RecordText(entries)))
         return Failed(errno, errno == ENOSPC || errno == EDQUOT ? FileFailure::NoSpace : FileFailure::Other, record);
     // The set is new from here on: a failure leaves the record for the next start.
-    SetResult result;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!Rename(entries[i])) {
             result = Failed(errno, errno == EEXIST ? FileFailure::Exists : FileFailure::Other, files[i].path);

@@ -5,8 +5,8 @@
 // The commit runs in four steps. (1) Each new file is written beside its target (the
 // temporary file of AtomicFile, with the target's owner, group, mode, ACL and attributes)
 // and synced; a crash here leaves only temporary files, which no save holds locked and the
-// next start removes: the set is old. (2) A commit record is written beside the first file
-// (the anchor, the database), synced and put under its name, and the directory synced: the
+// next start removes: the set is old. (2) A commit record is written beside the anchor (the
+// database), synced and put under its name, and the directory synced: the
 // record names every target with its staged file and the size and hash of the new content.
 // From the moment the record has its name the set is new. (3) Each staged file is renamed
 // over its target and the directories synced. (4) The record is removed.
@@ -50,10 +50,11 @@ struct SetResult {
     std::string failedPath; ///< the file the failed step was on, if any
 };
 
-/// Replaces the files as one; the first is the anchor, whose recovery finishes the set.
-/// With neverReplace every file is to be new: the commit fails with Exists when a name
-/// is taken.
-SetResult ReplaceSet(std::span<const SetFile> files, bool neverReplace = false);
+/// Replaces the files as one. The anchor (the database, whether or not it is among the
+/// files) is the file whose recovery finishes the set: the record lies beside it and the
+/// journal is named after it. With neverReplace every file is to be new: the commit fails
+/// with Exists when a name is taken.
+SetResult ReplaceSet(const std::string& anchor, std::span<const SetFile> files, bool neverReplace = false);
 
 /// Finishes or undoes a commit of a set anchored at path that a crash cut short, and a
 /// rewrite in place of it (FinishInterruptedSave). notice as for FinishInterruptedSave.

@@ -41,12 +41,14 @@ protected:
         return content;
     }
 
+    // The files whose content is given; an empty database is one left as it is.
     bool Commit(const std::vector<std::string>& content) const
     {
         std::vector<files::SetFile> set;
         for (std::size_t i = 0; i < names.size(); ++i)
-            set.push_back({names[i], content[i]});
-        return files::ReplaceSet(set).replaced;
+            if (i > 0 || !content[i].empty())
+                set.push_back({names[i], content[i]});
+        return files::ReplaceSet(names[0], set).replaced;
     }
 
     // What every program does at its start.
@@ -87,14 +89,20 @@ TEST_F(SetCommitTest, ACrashAtEveryStepLeavesTheWholeSetOldOrNew)
         const char* name;
         bool inPlace;           // the directory may not be written
         bool companionsExisted; // a new companion cannot be made in place
+        bool databaseChanged;
     };
-    const Case cases[] = {{"by rename", false, true}, {"by rename, companions new", false, false},
-                          {"in place", true, true}};
+    const Case cases[] = {{"by rename", false, true, true}, {"by rename, companions new", false, false, true},
+                          {"by rename, companions alone", false, true, false}, {"in place", true, true, true},
+                          {"in place, companions alone", true, true, false}};
     for (const Case& c : cases) {
         const std::vector<std::string> old = {Pattern(168, 'o'), c.companionsExisted ? "name,Qes\nA,0.4\n" : "",
                                               c.companionsExisted ? "name,source_name\nA,Alpha\n" : ""};
-        const std::vector<std::string> fresh = {Pattern(560, 'n'), "name,Qes\nA,0.5\nB,0.3\n",
+        const std::vector<std::string> fresh = {c.databaseChanged ? Pattern(560, 'n') : old[0],
+                                                "name,Qes\nA,0.5\nB,0.3\n",
                                                 "name,source_name\nA,Alpha\nB,Beta long name\n"};
+        std::vector<std::string> change = fresh;
+        if (!c.databaseChanged)
+            change[0].clear();
         bool sawRecovered = false;
         for (int step = 1;; ++step) {
             ASSERT_LT(step, 200) << c.name;
@@ -103,7 +111,7 @@ TEST_F(SetCommitTest, ACrashAtEveryStepLeavesTheWholeSetOldOrNew)
             if (c.inPlace) {
                 ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
             }
-            const int status = CommitDyingAt(step, fresh);
+            const int status = CommitDyingAt(step, change);
             ASSERT_NE(status, 1) << c.name << " step " << step;
             ASSERT_NE(status, -1) << c.name << " step " << step;
             const std::vector<std::string> afterCrash = GetSet();
