@@ -1,9 +1,9 @@
 #include "cli/plot/BoxSettings.h"
 
 #include "cli/plot/PlotTable.h"
+#include "core/StrictNumber.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -11,19 +11,13 @@ namespace {
 
 using sim::BoxKind;
 
-/// A finite number and nothing else, in the C++ form with a point (never the locale's).
-bool ReadNumber(const std::string& text, double& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, failed] = std::from_chars(text.data(), end, value);
-    return failed == std::errc() && stop == end && !text.empty() && std::isfinite(value);
-}
-
 bool ReadCount(const std::string& key, const std::string& text, int& count, std::string& problem)
 {
-    const auto [stop, failed] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (failed == std::errc() && stop == text.data() + text.size() && count >= 1 && count <= 100)
+    int value = 0;
+    if (ReadNumber(text, value) && value >= 1 && value <= 100) {
+        count = value;
         return true;
+    }
     problem = "--" + key + " takes a whole number from 1 to 100, not '" + text + "'";
     return false;
 }
@@ -83,7 +77,7 @@ const char* const typeSettings[] = {"pr-sd", "pr-mms", "pr-cms", "pr-fs", "pr-qm
                                     "pr-added-mass", "vr", "vf", "fr", "rear-sb", "rear-vent-diameter",
                                     "rear-vents", "drivers", "wiring", "isobaric"};
 
-bool Given(const EngineDesign& design, const char* key)
+bool Given(ConstBoxSettingsOf design, const char* key)
 {
     return std::find(design.given.begin(), design.given.end(), key) != design.given.end();
 }
@@ -120,7 +114,7 @@ bool IsBoxTypeSetting(const std::string& key)
     return std::any_of(std::begin(typeSettings), std::end(typeSettings), [&](const char* k) { return key == k; });
 }
 
-bool ApplyBoxTypeSetting(const std::string& key, const std::string& value, EngineDesign& design,
+bool ApplyBoxTypeSetting(const std::string& key, const std::string& value, BoxSettingsOf design,
                          std::string& problem)
 {
     design.given.push_back(key);
@@ -189,13 +183,13 @@ bool ApplyBoxTypeSetting(const std::string& key, const std::string& value, Engin
     return true;
 }
 
-bool WantsStartingDesign(const EngineDesign& design)
+bool WantsStartingDesign(ConstBoxSettingsOf design)
 {
     const sim::Box& box = design.design.box;
     return box.kind == BoxKind::Bandpass4 && !(box.Vr > 0) && !design.frontChamberGiven && !Given(design, "fb");
 }
 
-bool CheckBoxKind(const EngineDesign& design, std::string& problem)
+bool CheckBoxKind(ConstBoxSettingsOf design, std::string& problem)
 {
     const sim::Box& box = design.design.box;
     const unsigned bit = BitOf(box.kind);
@@ -242,7 +236,7 @@ bool CheckBoxKind(const EngineDesign& design, std::string& problem)
     return true;
 }
 
-std::string BoxTypeLabel(const EngineDesign& design)
+std::string BoxTypeLabel(ConstBoxSettingsOf design)
 {
     const sim::Box& box = design.design.box;
     switch (box.kind) {

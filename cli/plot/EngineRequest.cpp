@@ -2,20 +2,12 @@
 
 #include "cli/plot/BoxSettings.h"
 #include "cli/plot/PlotTable.h"
+#include "core/StrictNumber.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-/// A finite number and nothing else, in the C++ form with a point (never the locale's).
-bool ReadNumber(const std::string& text, double& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, failed] = std::from_chars(text.data(), end, value);
-    return failed == std::errc() && stop == end && !text.empty() && std::isfinite(value);
-}
 
 bool Positive(const std::string& key, const std::string& text, double& value,
               std::string& problem)
@@ -87,14 +79,18 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
                         std::string& problem)
 {
     if (IsBoxTypeSetting(key))
-        return ApplyBoxTypeSetting(key, value, design, problem);
+        return ApplyBoxTypeSetting(key, value, {design.design, design.given, design.frontChamberGiven}, problem);
     design.given.push_back(key);
     sim::Design& d = design.design;
     double number = 0;
     std::vector<double> list;
     if (key == "box") {
-        if (!ParseBoxKind(value, d.box.kind)) {
-            problem = "--box takes closed, vented, passive-radiator, bandpass4 or bandpass6, not '" + value + "'";
+        design.freeAir = value == "free-air";
+        if (design.freeAir)
+            d.box.kind = sim::BoxKind::Closed;
+        else if (!ParseBoxKind(value, d.box.kind)) {
+            problem = "--box takes closed, vented, passive-radiator, bandpass4, bandpass6 or free-air, not '"
+                + value + "'";
             return false;
         }
         return true;
@@ -109,8 +105,7 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
     }
     if (key == "vents") {
         int count = 0;
-        const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), count);
-        if (failed != std::errc() || stop != value.data() + value.size() || count < 1 || count > 100) {
+        if (!ReadNumber(value, count) || count < 1 || count > 100) {
             problem = "--vents takes a whole number from 1 to 100, not '" + value + "'";
             return false;
         }
@@ -208,7 +203,32 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
 
 bool CheckDesign(const EngineDesign& design, std::string& problem)
 {
-    return CheckBoxKind(design, problem);
+    if (design.freeAir) {
+        for (const std::string& key : design.given) {
+            bool boxed = IsBoxTypeSetting(key) && key != "drivers" && key != "wiring" && key != "isobaric";
+            for (const char* k : {"vb", "fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
+                boxed = boxed || key == k;
+            if (boxed) {
+                problem = "--" + key + " belongs to a box: a driver in free air (--box free-air) has none";
+                return false;
+            }
+        }
+        return true;
+    }
+    return CheckBoxKind({design.design, design.given, design.frontChamberGiven}, problem);
+}
+
+bool CheckFreeAir(const EngineRequest& request, std::string& problem)
+{
+    if (request.graph == EngineGraph::Impedance)
+        return true;
+    for (const EngineDesign& design : request.designs)
+        if (design.freeAir) {
+            problem = "a driver in free air (--box free-air) has an impedance and no response: "
+                      "draw the impedance graph";
+            return false;
+        }
+    return true;
 }
 
 bool ParseRange(const std::string& text, double& f1, double& f2, std::string& problem)
@@ -228,10 +248,12 @@ std::string DefaultLabel(const EngineDesign& design)
     std::string label;
     if (design.driver)
         label = *design.driver + " ";
-    if (d.box.kind == sim::BoxKind::Closed)
+    if (design.freeAir)
+        label += "free air";
+    else if (d.box.kind == sim::BoxKind::Closed)
         label += "closed " + Short(d.box.Vb) + " l";
     else if (d.box.kind != sim::BoxKind::Vented)
-        label += BoxTypeLabel(design);
+        label += BoxTypeLabel({design.design, design.given, design.frontChamberGiven});
     else
         label += "vented " + Short(d.box.Vb) + " l fb " + Short(d.box.fb) + " Hz";
     if (d.box.kind != sim::BoxKind::Closed && !std::isinf(d.box.ql))

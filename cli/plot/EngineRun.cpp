@@ -8,7 +8,7 @@
 #include "core/sim/CurveText.h"
 #include "core/sim/DriverArray.h"
 #include "core/sim/ImpedanceInputs.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <cmath>
 #include <numbers>
@@ -86,7 +86,9 @@ std::string BoxText(const EngineResult& r)
 {
     const sim::Design& d = r.design;
     std::string text;
-    if (d.box.kind != sim::BoxKind::Closed && d.box.kind != sim::BoxKind::Vented)
+    if (r.freeAir)
+        text = "driver in free air";
+    else if (d.box.kind != sim::BoxKind::Closed && d.box.kind != sim::BoxKind::Vented)
         text = OtherBoxText(r);
     else if (d.box.kind == sim::BoxKind::Closed) {
         const double factor = std::sqrt(d.driver.Vas / d.box.Vb + 1.0);
@@ -132,7 +134,7 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
                const std::vector<double>& frequencies, EngineResult& result, std::string& error)
 {
     result = {};
-    result.driverName = platform::AnsiToUtf8(record.Name());
+    result.driverName = codepage::AnsiToUtf8(record.Name());
     result.label = request.label.empty() ? DefaultLabel(request) : request.label;
     result.design = request.design;
     sim::Design& d = result.design;
@@ -153,7 +155,14 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         }
         d.powerW = *request.voltage * *request.voltage / d.driver.Znom;
     }
-    if (WantsStartingDesign(request)) {
+    result.freeAir = request.freeAir;
+    if (result.freeAir) {
+        // Nothing but the impedance is drawn of a driver that no box holds.
+        for (double f : frequencies)
+            result.points.push_back(sim::Point{.f = f});
+        return true;
+    }
+    if (WantsStartingDesign({request.design, request.given, request.frontChamberGiven})) {
         const sim::BandpassStart start = sim::Bandpass4Start(d.driver.fs, d.driver.Qts, d.driver.Vas);
         if (!start.ok) {
             error = "driver \"" + result.driverName + "\" has Qts " + NumberText(d.driver.Qts)
@@ -196,7 +205,9 @@ bool AddImpedance(const SpeakerRecord& record, const DriverExtras& extras, Engin
     const sim::Design& d = result.design;
     result.impedance.clear();
     for (const sim::Point& p : result.points)
-        result.impedance.push_back(sim::DesignImpedance(p.f, inputs->coil, inputs->driver, d));
+        result.impedance.push_back(result.freeAir
+            ? sim::FreeAirImpedance(p.f, inputs->coil, inputs->driver) * sim::ArrayImpedanceFactor(d.drivers)
+            : sim::DesignImpedance(p.f, inputs->coil, inputs->driver, d));
     return true;
 }
 

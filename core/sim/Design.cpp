@@ -1,8 +1,11 @@
 #include "core/sim/Design.h"
 
 #include "core/BoxGeometry.h"
+#include "core/sim/Bandpass.h"
 #include "core/sim/BoxModel.h"
+#include "core/sim/Boxes.h"
 #include "core/sim/Filters.h"
+#include "core/sim/PassiveRadiator.h"
 
 #include <cmath>
 #include <numbers>
@@ -28,6 +31,40 @@ TransferFunction FilterResponse(const Filters& filters)
         total = Cascade(total, LinkwitzTransform(lt.f0, lt.q0, lt.fp, lt.qp));
     }
     return total;
+}
+
+/// The model of the design's box for its driver (the equivalent driver of an array).
+BoxModel ModelOf(const Design& design)
+{
+    const Driver& d = design.driver;
+    const Box& box = design.box;
+    BoxModel model;
+    switch (box.kind) {
+    case BoxKind::Closed: {
+        const ClosedAlignment closed = ClosedBoxAlignment(d.fs, d.Qts, d.Vas, box.Vb);
+        model.response = ClosedBoxResponse(closed.fc, closed.Qtc);
+        model.cone = model.response;
+        break;
+    }
+    case BoxKind::Vented:
+        model.response = VentedBoxResponse(d.fs, d.Qts, d.Vas, box.Vb, box.fb, box.ql);
+        model.cone = Cascade(model.response, VentedConeShare(box.fb, box.ql));
+        model.vent = Cascade(model.response, VentedVentShare(box.fb));
+        break;
+    case BoxKind::PassiveRadiator:
+        model = PassiveRadiatorModel(d.fs, d.Qts, d.Vas / box.Vb, RadiatorTuningOf(box.radiator, box.Vb),
+                                     box.ql);
+        break;
+    case BoxKind::Bandpass4:
+    case BoxKind::Bandpass6: {
+        Chamber rear{d.Vas / box.Vr, 0.0, box.ql};
+        if (box.kind == BoxKind::Bandpass6)
+            rear.fb = box.fr;
+        model = BandpassModel(d.fs, d.Qts, rear, {d.Vas / box.Vb, box.fb, box.ql});
+        break;
+    }
+    }
+    return model;
 }
 
 double ResponseDb(const TransferFunction& h, double f)
