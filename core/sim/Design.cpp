@@ -69,7 +69,7 @@ BoxModel ModelOf(const Design& design)
 
 double ResponseDb(const TransferFunction& h, double f)
 {
-    return Decibels(std::abs(Response(h, twoPi * f)));
+    return 10.0 * std::log10(SquaredMagnitude(h, twoPi * f));
 }
 
 /// Log f where the response crosses target between f1 and f2, by bisection.
@@ -227,16 +227,16 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
         Point p;
         p.f = f;
         const double w = twoPi * f;
-        const std::complex<double> h = Response(total, w);
-        const double filterGain = std::abs(Response(filters, w));
-        p.response = Decibels(std::abs(h));
+        const double magnitude = std::sqrt(SquaredMagnitude(total, w));
+        const double filterGain = std::sqrt(SquaredMagnitude(filters, w));
+        p.response = Decibels(magnitude);
         p.groupDelay = 1000.0 * GroupDelay(total, w);
         if (Known(d.sensitivity) && Known(design.powerW)) {
             p.spl = passband + p.response;
             // RMS volume velocity in m³/s of a part whose flow is F on the response's
             // reference: Sd ω y with y from the constant.
             const double perUnit = scale * twoPi * excursionConstant * filterGain / f;
-            const auto flow = [&](const TransferFunction& part) { return perUnit * std::abs(Response(part, w)); };
+            const auto flow = [&](const TransferFunction& part) { return perUnit * std::sqrt(SquaredMagnitude(part, w)); };
             if (Known(d.Sd))
                 p.excursion = std::numbers::sqrt2 * flow(model.cone) / (sdM2 * w) * 1000.0;
             if (model.vent && Known(ventAreaM2))
