@@ -75,7 +75,7 @@ const Owner owners[] = {
 
 const char* const typeSettings[] = {"pr-sd", "pr-mms", "pr-cms", "pr-fs", "pr-qms", "pr-xmax", "prs",
                                     "pr-added-mass", "vr", "vf", "fr", "rear-sb", "rear-vent-diameter",
-                                    "rear-vents", "drivers", "wiring", "isobaric"};
+                                    "rear-vents", "drivers", "wiring", "isobaric", "dvc"};
 
 bool Given(ConstBoxSettingsOf design, const char* key)
 {
@@ -133,6 +133,15 @@ bool ApplyBoxTypeSetting(const std::string& key, const std::string& value, BoxSe
             return false;
         }
         drivers.wiring = value == "series" ? sim::Wiring::Series : sim::Wiring::Parallel;
+        return true;
+    }
+    if (key == "dvc") {
+        if (value != "parallel" && value != "series") {
+            problem = "--dvc takes parallel or series, not '" + value + "'";
+            return false;
+        }
+        drivers.dualCoil = true;
+        drivers.coilWiring = value == "series" ? sim::Wiring::Series : sim::Wiring::Parallel;
         return true;
     }
     if (key == "isobaric") {
@@ -260,12 +269,16 @@ std::string BoxTypeLabel(ConstBoxSettingsOf design)
 
 std::string DriversLabel(const sim::DriverArray& drivers)
 {
-    if (drivers.count == 1 && !drivers.isobaric)
-        return "";
-    std::string label = " ";
-    if (drivers.count > 1)
-        label += std::to_string(drivers.count) + "x ";
-    if (drivers.isobaric)
-        label += "isobaric ";
-    return label + (drivers.wiring == sim::Wiring::Series ? "series" : "parallel");
+    std::string label;
+    if (drivers.count > 1 || drivers.isobaric) {
+        label = " ";
+        if (drivers.count > 1)
+            label += std::to_string(drivers.count) + "x ";
+        if (drivers.isobaric)
+            label += "isobaric ";
+        label += drivers.wiring == sim::Wiring::Series ? "series" : "parallel";
+    }
+    if (drivers.dualCoil)
+        label += drivers.coilWiring == sim::Wiring::Series ? " DVC series" : " DVC parallel";
+    return label;
 }

@@ -6,6 +6,7 @@
 #include "cli/plot/PlotTable.h"
 #include "cli/db/ExtrasFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -22,8 +23,11 @@ int RunEngineCommand(const PlotOptions& options)
     // The extended values live beside the database; read before the program starts on its
     // copy of the database elsewhere.
     const bool impedance = engine.graph == EngineGraph::Impedance || options.format == PlotFormat::Zma;
+    // Whether a driver has two voice coils is kept there too.
+    const bool dualCoils = std::any_of(engine.designs.begin(), engine.designs.end(),
+                                       [](const EngineDesign& d) { return d.design.drivers.dualCoil; });
     ExtrasFile extras;
-    if (impedance && !ReadExtrasFile(options.request.db.string(), extras, error)) {
+    if ((impedance || dualCoils) && !ReadExtrasFile(options.request.db.string(), extras, error)) {
         std::cerr << "zunda-plot: " << error << "\n";
         return 1;
     }
@@ -45,6 +49,12 @@ int RunEngineCommand(const PlotOptions& options)
                 return 1;
             }
             driver = session.CurrentDriver();
+        }
+        const int coilEntry = extras.Find(driver.Name());
+        if (!CoilsAgree(design, driver, coilEntry < 0 ? nullptr : &extras.entries[std::size_t(coilEntry)], impedance,
+                        error)) {
+            std::cerr << "zunda-plot: " << error << "\n";
+            return 1;
         }
         EngineResult result;
         if (!RunDesign(design, driver, frequencies, result, error)) {

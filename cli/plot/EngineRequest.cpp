@@ -188,7 +188,7 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
                       "driver, label; pr-sd, pr-mms, pr-cms, pr-fs, pr-qms, pr-xmax, prs, "
                       "pr-added-mass; vr, vf, fr, rear-sb, rear-vent-diameter, rear-vents; "
-                      "drivers, wiring, isobaric=yes|no), not '" + item + "'";
+                      "drivers, wiring, isobaric=yes|no, dvc), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {
@@ -205,7 +205,8 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
 {
     if (design.freeAir) {
         for (const std::string& key : design.given) {
-            bool boxed = IsBoxTypeSetting(key) && key != "drivers" && key != "wiring" && key != "isobaric";
+            bool boxed = IsBoxTypeSetting(key) && key != "drivers" && key != "wiring" && key != "isobaric"
+                && key != "dvc";
             for (const char* k : {"vb", "fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
                 boxed = boxed || key == k;
             if (boxed) {

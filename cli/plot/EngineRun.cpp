@@ -73,13 +73,16 @@ std::string OtherBoxText(const EngineResult& r)
 std::string ArrayText(const sim::Design& d)
 {
     const sim::DriverArray& a = d.drivers;
+    const std::string coils = !a.dualCoil ? ""
+        : a.coilWiring == sim::Wiring::Series ? "; dual voice coils in series"
+                                              : "; dual voice coils in parallel";
     if (a.count == 1 && !a.isobaric)
-        return "";
+        return coils + (a.dualCoil ? " (the drive into " + NumberText(d.driver.Znom) + " ohm)" : "");
     std::string text = "; " + std::to_string(a.count) + (a.isobaric ? " isobaric pair" : " driver")
         + (a.count == 1 ? "" : "s") + (a.wiring == sim::Wiring::Series ? " in series" : " in parallel")
         + " (" + std::to_string(sim::DriverCount(a)) + " drivers, the drive into their nominal "
         + NumberText(d.driver.Znom) + " ohm; excursion and Xmax each driver's, Pmax all of theirs)";
-    return text;
+    return coils + text;
 }
 
 std::string BoxText(const EngineResult& r)
@@ -185,6 +188,23 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         result.missing.push_back("rear vent area");
     result.points = sim::Simulate(d, frequencies);
     result.cutoffs = sim::FindCutoffs(d, frequencies);
+    return true;
+}
+
+bool CoilsAgree(const EngineDesign& design, const SpeakerRecord& record, const DriverExtras* extras, bool impedance,
+                std::string& error)
+{
+    const bool marked = extras && (*extras)[Extra::coils] && *(*extras)[Extra::coils] == 2;
+    const std::string name = codepage::AnsiToUtf8(record.Name());
+    if (design.design.drivers.dualCoil && !marked) {
+        error = "driver \"" + name + "\" is not marked as having two voice coils: zunda-db set \"" + name
+            + "\" coils=2 marks it (its Re and Le then each coil's)";
+        return false;
+    }
+    if (impedance && marked && !design.design.drivers.dualCoil) {
+        error = "driver \"" + name + "\" has two voice coils: say how they are wired (--dvc parallel|series)";
+        return false;
+    }
     return true;
 }
 

@@ -31,6 +31,12 @@ sim::Driver EngineDriver(const SpeakerRecord& record);
 bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
                const std::vector<double>& frequencies, EngineResult& result, std::string& error);
 
+/// --dvc only for a driver its entry of extended values marks as having two voice coils,
+/// and the impedance of such a driver only with its coils' wiring (its Re and Le are each
+/// coil's); false with the problem in words.
+bool CoilsAgree(const EngineDesign& design, const SpeakerRecord& record, const DriverExtras* extras, bool impedance,
+                std::string& error);
+
 /// Adds the impedance at the driver's terminals in the design's box, from the record and
 /// the driver's entry of extended values; false naming what is missing.
 bool AddImpedance(const SpeakerRecord& record, const DriverExtras& extras, EngineResult& result,

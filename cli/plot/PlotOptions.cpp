@@ -64,6 +64,8 @@ const char* const helpText =
     "  --drivers N            N drivers in the one chamber (default 1)\n"
     "  --wiring parallel|series  how they are wired (default parallel)\n"
     "  --isobaric             each of them an isobaric pair\n"
+    "  --dvc parallel|series  a driver with two voice coils (coils=2 beside the\n"
+    "                         database), its coils so wired\n"
     "  --range F1:F2          frequencies in Hz (default 10:1000)\n"
     "  --points N             log-spaced frequencies (default 200)\n"
     "  --label TEXT           the design's name in the legend and the CSV\n"
@@ -140,7 +142,7 @@ const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", 
                                          // the other boxes and several drivers
                                          "pr-sd", "pr-mms", "pr-cms", "pr-fs", "pr-qms", "pr-xmax",
                                          "prs", "pr-added-mass", "vr", "vf", "fr", "rear-sb",
-                                         "rear-vent-diameter", "rear-vents", "drivers", "wiring"};
+                                         "rear-vent-diameter", "rear-vents", "drivers", "wiring", "dvc"};
 
 ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
                         std::string& message)

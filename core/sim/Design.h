@@ -65,6 +65,10 @@ struct DriverArray {
     int count = 1;        ///< drivers, or isobaric pairs, in the one chamber
     Wiring wiring = Wiring::Parallel;
     bool isobaric = false;
+    /// Each driver's two voice coils wired together; the driver's Znom and the coil's Re and
+    /// Le are then each coil's.
+    bool dualCoil = false;
+    Wiring coilWiring = Wiring::Parallel;
 };
 
 /// True for the boxes whose output is their vents' alone.

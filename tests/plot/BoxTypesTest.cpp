@@ -164,6 +164,42 @@ TEST_F(BoxTypesTest, SeveralDriversTakeTheDriveTogether)
     }
 }
 
+TEST_F(BoxTypesTest, DualVoiceCoilsAreWiredAsSaid)
+{
+    {
+        std::ofstream extra(std::filesystem::path(Dir()) / "data.z20-extra.csv");
+        extra << "name,Qes,Qms,Re,Le,coils\nBETA 10,0.5,4.5,2.75,0,2\n";
+    }
+    const auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--driver", "BETA 10", "--box", "closed", "--vb", "20", "--range",
+                                           "70:700", "--points", "3", "-o", "-"});
+        return Run(arguments);
+    };
+    // BETA 10 in 20 l: fc 70 Hz, where the impedance is resistance alone, Re + Re Qms/Qes of
+    // both coils: each coil's 2.75 ohm halved in parallel, doubled in series.
+    const PlotRun parallel = run({"impedance", "--dvc", "parallel"});
+    const PlotRun series = run({"impedance", "--dvc", "series"});
+    ASSERT_EQ(parallel.exitCode, 0) << parallel.err;
+    ASSERT_EQ(series.exitCode, 0) << series.err;
+    EXPECT_NEAR(Cell(CsvRows(parallel.out)[2][2]), 2.75 / 2 * (1 + 4.5 / 0.5), 1e-4);
+    EXPECT_NEAR(Cell(CsvRows(series.out)[2][2]), 2.75 * 2 * (1 + 4.5 / 0.5), 1e-4);
+    // At the same voltage the parallel coils take four times the power: 6 dB more.
+    const auto level = [&](const char* wiring) {
+        const PlotRun r = run({"spl", "--dvc", wiring, "--voltage", "2.83"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return Cell(CsvRows(r.out)[2][2]);
+    };
+    EXPECT_NEAR(level("parallel") - level("series"), 10 * std::log10(4.0), 1e-9);
+    // A driver of two coils needs their wiring for its impedance; one of one coil has none.
+    const PlotRun unsaid = run({"impedance"});
+    EXPECT_EQ(unsaid.exitCode, 1);
+    EXPECT_NE(unsaid.err.find("has two voice coils: say how they are wired"), std::string::npos) << unsaid.err;
+    const PlotRun single = Run({"spl", "--driver", "ZETA HIGHQ", "--box", "closed", "--vb", "20", "--dvc", "series",
+                                "-o", "-"});
+    EXPECT_EQ(single.exitCode, 1);
+    EXPECT_NE(single.err.find("is not marked as having two voice coils"), std::string::npos) << single.err;
+}
+
 struct Refused {
     std::vector<std::string> arguments;
     const char* message;
