@@ -2,6 +2,7 @@
 
 #include "cli/front/Front.h"
 #include "cli/front/QtFront.h"
+#include "cli/plot/EngineGraphs.h"
 #include "core/StrictNumber.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,7 @@ const char* const helpText =
     "or a graph of the design engine for a box of your own.\n"
     "\n"
     "GRAPH: alignment | closed | reflex | port              (Zunda's windows)\n"
-    "       spl | excursion | vent-speed | max-spl | max-power | group-delay | impedance\n"
+    "       @ENGINE_GRAPHS@\n"
     "                                                       (your box: needs --box)\n"
     "OUT:   *.png | *.svg | *.pdf | *.csv, by extension; - writes CSV to standard output;\n"
     "       for a box of your own also *.frd (its response) and *.zma (its impedance)\n"
@@ -58,6 +59,15 @@ const char* const helpText =
     "  -V, --version      show the version and exit\n"
     "\n"
     "Exit status: 0 written, 1 failed (nothing written), 2 usage error.\n";
+
+// The help, with the names of the engine graphs from their table.
+std::string HelpText()
+{
+    std::string text = helpText;
+    const std::string_view marker = "@ENGINE_GRAPHS@";
+    text.replace(text.find(marker), marker.size(), EngineGraphNames(" | ", " | "));
+    return text;
+}
 
 bool ParseGraph(const QString& name, PlotGraph& graph)
 {
@@ -203,7 +213,7 @@ ParseOutcome ParsePlotOptions(const std::vector<std::string>& arguments, PlotOpt
     if (!parser.parse(list))
         return Usage(message, parser.errorText().toStdString());
     if (parser.isSet(help)) {
-        message = helpText;
+        message = HelpText();
         return ParseOutcome::Help;
     }
     if (parser.isSet(version)) {
@@ -225,8 +235,7 @@ ParseOutcome ParsePlotOptions(const std::vector<std::string>& arguments, PlotOpt
     const bool engine = ParseEngineGraph(positional.front().toStdString(), engineGraph);
     if (!engine && !ParseGraph(positional.front(), request.graph))
         return Usage(message, "unknown GRAPH '" + positional.front().toStdString()
-                                  + "' (alignment, closed, reflex, port, spl, excursion, vent-speed, "
-                                    "max-spl, max-power, group-delay or impedance)");
+                                  + "' (alignment, closed, reflex, port, " + EngineGraphNames(", ", " or ") + ")");
     if (!parser.isSet(output))
         return Usage(message, "no output given (-o OUT)");
     options.output = parser.value(output).toStdString();
@@ -260,8 +269,8 @@ ParseOutcome ParsePlotOptions(const std::vector<std::string>& arguments, PlotOpt
     for (const QCommandLineOption& option : engineOptions)
         if (parser.isSet(option))
             return Usage(message, "--" + option.names().front().toStdString()
-                                      + " belongs to the graphs of a box of your own (spl, excursion, "
-                                        "vent-speed, max-spl, max-power, group-delay)");
+                                      + " belongs to the graphs of a box of your own ("
+                                      + EngineGraphNames(", ", ", ", false) + ")");
     if (parser.isSet(vb) && request.graph == PlotGraph::Reflex)
         return Usage(message, "the reflex graph designs its own box and takes no --vb; for a box "
                               "of your own draw spl (or another engine graph) with --box vented --vb "
