@@ -35,7 +35,8 @@ const char* const helpText =
     "                     at Pmax and, for reflex, the air speed in the vent\n"
     "\n"
     "Your own box (the graphs spl ... group-delay):\n"
-    "  --box closed|vented    the kind of box\n"
+    "  --box closed|vented    the kind of box; free-air: the driver in no box\n"
+    "                         (impedance only)\n"
     "  --vb LITRES            net box volume\n"
     "  --fb HZ                tuning of a vented box\n"
     "  --sb CM2               area of each vent, or --vent-diameter CM\n"
@@ -169,6 +170,8 @@ ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
         return Usage(message, "no box given (--box closed|vented, --vb LITRES)");
     if (engine.designs.size() > 8)
         return Usage(message, "at most 8 designs fit one picture");
+    if (!CheckFreeAir(engine, problem))
+        return Usage(message, problem);
     if (parser.isSet(QStringLiteral("range"))
         && !ParseRange(parser.value(QStringLiteral("range")).toStdString(), engine.f1, engine.f2, problem))
         return Usage(message, problem);
