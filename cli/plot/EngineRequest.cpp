@@ -1,20 +1,12 @@
 #include "cli/plot/EngineRequest.h"
 
 #include "cli/plot/PlotTable.h"
+#include "core/StrictNumber.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-/// A finite number and nothing else, in the C++ form with a point (never the locale's).
-bool ReadNumber(const std::string& text, double& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, failed] = std::from_chars(text.data(), end, value);
-    return failed == std::errc() && stop == end && !text.empty() && std::isfinite(value);
-}
 
 bool Positive(const std::string& key, const std::string& text, double& value,
               std::string& problem)
@@ -111,8 +103,7 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
     }
     if (key == "vents") {
         int count = 0;
-        const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), count);
-        if (failed != std::errc() || stop != value.data() + value.size() || count < 1 || count > 100) {
+        if (!ReadNumber(value, count) || count < 1 || count > 100) {
             problem = "--vents takes a whole number from 1 to 100, not '" + value + "'";
             return false;
         }

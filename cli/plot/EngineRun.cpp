@@ -4,7 +4,7 @@
 #include "core/Csv.h"
 #include "core/sim/CurveText.h"
 #include "core/sim/ImpedanceInputs.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <cmath>
 #include <numbers>
@@ -60,7 +60,7 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
                const std::vector<double>& frequencies, EngineResult& result, std::string& error)
 {
     result = {};
-    result.driverName = platform::AnsiToUtf8(record.Name());
+    result.driverName = codepage::AnsiToUtf8(record.Name());
     result.label = request.label.empty() ? DefaultLabel(request) : request.label;
     result.design = request.design;
     sim::Design& d = result.design;
