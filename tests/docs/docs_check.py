@@ -17,7 +17,7 @@ next one. An HTML comment just before a block can say
 The README runs as one shell session, top to bottom, from a stand-in for the checkout: a
 scratch directory that holds a copy of examples/ and build/ (the programs under test), with
 HOME in the scratch directory too, so nothing the commands write can reach the checkout.
-Every command after the first "cd" must run outside that stand-in.
+From the first "cd" on, every command must start and end outside that stand-in.
 
 Manual pages: the lines of every .EX/.EE or .nf/.fi block in the EXAMPLES section are
 commands (or, where a block has lines starting with "$ ", commands and their output as
@@ -232,20 +232,20 @@ def run_session(commands, start, stand_in, source, environment):
                       '  docs_s=${docs_status[$docs_i]}\n'
                       '  if [ "$docs_s" != 0 ] && { [ "$docs_i" = "$docs_last" ] || [ "$docs_s" != 141 ]; }; then docs_rc=$docs_s; fi\n'
                       'done')
-        script.append(f"printf '\\n%send {number} %d\\n' {shlex_quote(MARK)} \"$docs_rc\"")
+        script.append(f"printf '\\n%send {number} %d %s\\n' {shlex_quote(MARK)} \"$docs_rc\" \"$PWD\"")
     result = subprocess.run(["bash", "-c", "\n".join(script)], stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, env=environment, timeout=SESSION_TIMEOUT)
     output = result.stdout.decode("utf-8", errors="replace")
     failures = []
     for number, command in enumerate(commands):
         begin = re.search(re.escape(MARK) + f"{number} (.*)\n", output)
-        end = re.search("\n" + re.escape(MARK) + f"end {number} (-?\\d+)\n", output)
+        end = re.search("\n" + re.escape(MARK) + f"end {number} (-?\\d+) (.*)\n", output)
         if not begin or not end:
             failures.append(f"{command.where}: the session ended before it ran\n    {command.text}")
             break
         printed = output[begin.end():end.start()]
         status = int(end.group(1))
-        directory = begin.group(1)
+        directories = (begin.group(1), end.group(2))
         lines = printed.split("\n") if printed else []
         if lines and lines[-1] == "":
             lines.pop()
@@ -254,8 +254,12 @@ def run_session(commands, start, stand_in, source, environment):
             problems.append(f"exit status {status}")
         if command.expected is not None and not matches(command.expected, lines):
             problems.append("its output is not what the document shows")
-        if stand_in and number > first_cd(commands) and is_inside(directory, stand_in):
-            problems.append(f"it runs inside the checkout ({directory}), not in a directory of its own")
+        # From the "cd" that leaves the stand-in on, every command starts and ends outside it.
+        first = first_cd(commands)
+        checked = directories if number > first else directories[1:] if number == first else ()
+        inside = [d for d in checked if stand_in and is_inside(d, stand_in)]
+        if inside:
+            problems.append(f"it runs inside the checkout ({inside[0]}), not in a directory of its own")
         if problems:
             text = f"{command.where}: {'; '.join(problems)}\n    $ {command.text}\n"
             if command.expected is not None:
