@@ -5,9 +5,9 @@ type them, and holds what they print against what the documents say they print.
 README.md: every fenced block marked ``sh`` or ``console`` holds commands. In a ``console``
 block a command starts with "$ " and the lines up to the next "$ " are its output as the
 document shows it (standard error included, as a terminal shows it); a line "..." stands
-for any number of lines, and a number shown is true to nine significant digits. A ``sh`` block shows no
-output: each of its commands must only succeed. A line ending in a backslash goes on in the
-next one. An HTML comment just before a block can say
+for any number of lines, and a number shown is true to nine significant digits. A ``sh``
+block shows no output: each of its commands must only succeed. A line ending in a
+backslash goes on in the next one. An HTML comment just before a block can say
 
     <!-- docs: not run: REASON -->          the block is not run (it installs into the
                                             system, or it is this very test)
