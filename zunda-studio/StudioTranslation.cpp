@@ -2,18 +2,21 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QTranslator>
 
-bool InstallTranslations(const QLocale& locale)
+StudioTranslators::~StudioTranslators()
 {
-    // Owned by the application, alive as long as it is.
-    auto* qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
-    auto* own = new QTranslator(QCoreApplication::instance());
-    if (!own->load(locale, QStringLiteral("zunda-studio"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        return false;
-    QCoreApplication::installTranslator(own);
-    return true;
+    if (ownInstalled)
+        QCoreApplication::removeTranslator(&own);
+    if (qtInstalled)
+        QCoreApplication::removeTranslator(&qt);
+}
+
+bool StudioTranslators::Install(const QLocale& locale)
+{
+    if (!qtInstalled && qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qtInstalled = QCoreApplication::installTranslator(&qt);
+    if (!ownInstalled && own.load(locale, QStringLiteral("zunda-studio"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        ownInstalled = QCoreApplication::installTranslator(&own);
+    return ownInstalled;
 }

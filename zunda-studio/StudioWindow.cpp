@@ -189,19 +189,19 @@ void StudioWindow::CreateActions()
             &StudioWindow::OpenAsked);
     connect(MakeAction("saveProject", tr("&Save project"), QKeySequence::Save), &QAction::triggered, this,
             &StudioWindow::SaveAsked);
-    connect(MakeAction("saveProjectAs", tr("Save project &as…"), QKeySequence(tr("Ctrl+Shift+S"))),
+    connect(MakeAction("saveProjectAs", tr("Save project &as…"), QKeySequence(QStringLiteral("Ctrl+Shift+S"))),
             &QAction::triggered, this, &StudioWindow::SaveAsAsked);
-    connect(MakeAction("exportPicture", tr("Export &picture…"), QKeySequence(tr("Ctrl+E"))), &QAction::triggered,
+    connect(MakeAction("exportPicture", tr("Export &picture…"), QKeySequence(QStringLiteral("Ctrl+E"))), &QAction::triggered,
             this, [this] { ExportAsked(QStringLiteral("picture")); });
-    connect(MakeAction("exportTable", tr("Export &table (CSV)…"), QKeySequence(tr("Ctrl+Shift+E"))),
+    connect(MakeAction("exportTable", tr("Export &table (CSV)…"), QKeySequence(QStringLiteral("Ctrl+Shift+E"))),
             &QAction::triggered, this, [this] { ExportAsked(QStringLiteral("table")); });
-    connect(MakeAction("exportFrd", tr("Export &response (FRD)…"), QKeySequence(tr("Ctrl+Shift+R"))),
+    connect(MakeAction("exportFrd", tr("Export &response (FRD)…"), QKeySequence(QStringLiteral("Ctrl+Shift+R"))),
             &QAction::triggered, this, [this] { ExportAsked(QStringLiteral("frd")); });
-    connect(MakeAction("exportZma", tr("Export &impedance (ZMA)…"), QKeySequence(tr("Ctrl+Shift+I"))),
+    connect(MakeAction("exportZma", tr("Export &impedance (ZMA)…"), QKeySequence(QStringLiteral("Ctrl+Shift+I"))),
             &QAction::triggered, this, [this] { ExportAsked(QStringLiteral("zma")); });
-    connect(MakeAction("exportBox", tr("Export &box…"), QKeySequence(tr("Ctrl+Shift+B"))), &QAction::triggered,
+    connect(MakeAction("exportBox", tr("Export &box…"), QKeySequence(QStringLiteral("Ctrl+Shift+B"))), &QAction::triggered,
             this, [this] { ExportAsked(QStringLiteral("box")); });
-    connect(MakeAction("quit", tr("&Quit"), QKeySequence(tr("Ctrl+Q"))), &QAction::triggered, this,
+    connect(MakeAction("quit", tr("&Quit"), QKeySequence(QStringLiteral("Ctrl+Q"))), &QAction::triggered, this,
             &QWidget::close);
 
     QAction* undo = document.Undo().createUndoAction(this, tr("&Undo"));
@@ -210,32 +210,32 @@ void StudioWindow::CreateActions()
     addAction(undo);
     QAction* redo = document.Undo().createRedoAction(this, tr("&Redo"));
     redo->setObjectName(QStringLiteral("redo"));
-    redo->setShortcuts({QKeySequence(tr("Ctrl+Shift+Z")), QKeySequence(tr("Ctrl+Y"))});
+    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     addAction(redo);
 
-    connect(MakeAction("addDesign", tr("&Add design"), QKeySequence(tr("Ctrl+Shift+N"))), &QAction::triggered,
+    connect(MakeAction("addDesign", tr("&Add design"), QKeySequence(QStringLiteral("Ctrl+Shift+N"))), &QAction::triggered,
             this, [this] {
                 if (!document.Add(NewDesign(int(document.Designs().size()))))
                     Say(tr("At most %1 designs.").arg(maxDesigns));
             });
-    connect(MakeAction("duplicateDesign", tr("&Duplicate design"), QKeySequence(tr("Ctrl+D"))),
+    connect(MakeAction("duplicateDesign", tr("&Duplicate design"), QKeySequence(QStringLiteral("Ctrl+D"))),
             &QAction::triggered, this, [this] {
                 if (!document.Duplicate(document.Current()))
                     Say(tr("At most %1 designs.").arg(maxDesigns));
             });
-    connect(MakeAction("renameDesign", tr("Re&name design"), QKeySequence(tr("F2"))), &QAction::triggered, this,
+    connect(MakeAction("renameDesign", tr("Re&name design"), QKeySequence(QStringLiteral("F2"))), &QAction::triggered, this,
             [this] {
                 editor->LabelField()->setFocus(Qt::ShortcutFocusReason);
                 editor->LabelField()->selectAll();
             });
-    connect(MakeAction("removeDesign", tr("Re&move design"), QKeySequence(tr("Ctrl+Del"))), &QAction::triggered,
+    connect(MakeAction("removeDesign", tr("Re&move design"), QKeySequence(QStringLiteral("Ctrl+Del"))), &QAction::triggered,
             this, [this] {
                 if (!document.Remove(document.Current()))
                     Say(tr("The last design stays."));
             });
-    connect(MakeAction("nextDesign", tr("Ne&xt design"), QKeySequence(tr("Ctrl+PgDown"))), &QAction::triggered,
+    connect(MakeAction("nextDesign", tr("Ne&xt design"), QKeySequence(QStringLiteral("Ctrl+PgDown"))), &QAction::triggered,
             this, [this] { document.SetCurrent(document.Current() + 1); });
-    connect(MakeAction("previousDesign", tr("Pre&vious design"), QKeySequence(tr("Ctrl+PgUp"))),
+    connect(MakeAction("previousDesign", tr("Pre&vious design"), QKeySequence(QStringLiteral("Ctrl+PgUp"))),
             &QAction::triggered, this, [this] { document.SetCurrent(document.Current() - 1); });
     connect(MakeAction("findDriver", tr("&Find driver"), QKeySequence::Find), &QAction::triggered, this, [this] {
         drivers->SearchField()->setFocus(Qt::ShortcutFocusReason);
@@ -244,7 +244,7 @@ void StudioWindow::CreateActions()
     for (std::size_t i = 0; i < std::size(graphTabs); ++i) {
         const std::string name = "graph" + std::to_string(i + 1);
         QAction* action = MakeAction(name.c_str(), tr(graphTabs[i].title),
-                                     QKeySequence(tr("Ctrl+%1").arg(int(i) + 1)));
+                                     QKeySequence(QStringLiteral("Ctrl+%1").arg(int(i) + 1)));
         connect(action, &QAction::triggered, this, [this, i] { graphs->setCurrentIndex(int(i)); });
     }
     connect(MakeAction("about", tr("&About Zunda Studio"), QKeySequence::HelpContents), &QAction::triggered, this,
@@ -278,12 +278,12 @@ void StudioWindow::CreateMenus()
     for (const NamedColour& named : namedColours) {
         const std::string name = "colour" + std::to_string(named.place + 1);
         QAction* action = MakeAction(name.c_str(), tr(named.name),
-                                     QKeySequence(tr("Alt+Shift+%1").arg(named.place + 1)));
+                                     QKeySequence(QStringLiteral("Alt+Shift+%1").arg(named.place + 1)));
         action->setIcon(Swatch(PlaceColour(named.place), swatch));
         connect(action, &QAction::triggered, this, [this, named] { ChooseColour(PlaceColour(named.place)); });
         colourMenu->addAction(action);
     }
-    QAction* other = MakeAction("colourOther", tr("&Other colour…"), QKeySequence(tr("Alt+Shift+0")));
+    QAction* other = MakeAction("colourOther", tr("&Other colour…"), QKeySequence(QStringLiteral("Alt+Shift+0")));
     connect(other, &QAction::triggered, this, [this] {
         const QColor colour = QColorDialog::getColor(document.Designs()[std::size_t(document.Current())].colour, this,
                                                      tr("Design colour"));
@@ -338,6 +338,10 @@ void StudioWindow::Redraw()
     QStringList said;
     for (std::size_t i = 0; i < worked.size(); ++i) {
         const QString label = QString::fromStdString(ShownLabel(document.Designs()[i]));
+        if (document.Designs()[i].driver.empty()) {
+            said << tr("%1: choose its driver.").arg(label);
+            continue;
+        }
         if (!worked[i].ok) {
             said << tr("%1: %2").arg(label, QString::fromStdString(worked[i].problem));
             continue;

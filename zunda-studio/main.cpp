@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zunda Studio"));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.zunda.ZundaStudio"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/cz.zunda.ZundaStudio.svg")));
-    InstallTranslations(QLocale());
+    StudioTranslators translators;
+    translators.Install(QLocale());
 
     QCommandLineParser parser;
     const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("The driver database (default ./data.z20)."),

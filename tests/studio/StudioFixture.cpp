@@ -59,6 +59,7 @@ void StudioTest::SetUp()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(Path("config")));
     QCoreApplication::setOrganizationName(QStringLiteral("zunda"));
     QCoreApplication::setApplicationName(QStringLiteral("zunda-studio"));
+    translators.Install(QLocale());
     std::string error;
     ASSERT_TRUE(store.Open(Path("data.z20"), error)) << error;
     window = OpenWindow();

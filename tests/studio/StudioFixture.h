@@ -3,6 +3,7 @@
 // with zunda-plot beside it as a process on the same files.
 
 #include "zunda-studio/DriverStore.h"
+#include "zunda-studio/StudioTranslation.h"
 #include "zunda-studio/StudioWindow.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ protected:
     static void Keys(QWidget* widget, const QString& text);
 
     std::string dir;
+    /// The window speaks the desktop's language, as the program does.
+    StudioTranslators translators;
     DriverStore store;
     std::unique_ptr<StudioWindow> window;
 };

@@ -27,19 +27,25 @@
 
 namespace {
 
-/// The spin box of the editor with that accessible name.
-QDoubleSpinBox* Spin(StudioWindow& w, const QString& name)
+/// The editor's text in the language the window speaks.
+QString Shown(const char* english)
+{
+    return QCoreApplication::translate("DesignEditor", english);
+}
+
+/// The spin box of the editor with that accessible name (in English).
+QDoubleSpinBox* Spin(StudioWindow& w, const char* name)
 {
     for (QDoubleSpinBox* spin : w.Editor()->findChildren<QDoubleSpinBox*>())
-        if (spin->accessibleName() == name)
+        if (spin->accessibleName() == Shown(name))
             return spin;
     return nullptr;
 }
 
-QComboBox* Combo(StudioWindow& w, const QString& name)
+QComboBox* Combo(StudioWindow& w, const char* name)
 {
     for (QComboBox* combo : w.Editor()->findChildren<QComboBox*>())
-        if (combo->accessibleName() == name)
+        if (combo->accessibleName() == Shown(name))
             return combo;
     return nullptr;
 }
@@ -79,11 +85,11 @@ QStringList Visible(QListWidget* list)
 /// The vented box of the tests, set through the editor's fields.
 void MakeVented(StudioWindow& w)
 {
-    QComboBox* box = Combo(w, QStringLiteral("Box type"));
+    QComboBox* box = Combo(w, "Box type");
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
-    TypeValue(Spin(w, QStringLiteral("Net volume in litres")), QStringLiteral("40"));
-    TypeValue(Spin(w, QStringLiteral("Tuning frequency in Hz")), QStringLiteral("32"));
+    TypeValue(Spin(w, "Net volume in litres"), QStringLiteral("40"));
+    TypeValue(Spin(w, "Tuning frequency in Hz"), QStringLiteral("32"));
 }
 
 } // namespace
@@ -123,7 +129,7 @@ TEST_F(StudioTest, ThePlottedPointsOfEveryGraphAreTheEnginesTable)
 {
     ClickDriver(*window, QStringLiteral("ALPHA 8"));
     MakeVented(*window);
-    TypeValue(Spin(*window, QStringLiteral("Drive")), QStringLiteral("10"));
+    TypeValue(Spin(*window, "Drive"), QStringLiteral("10"));
     const StudioDesign& design = window->Document().Designs()[0];
     EXPECT_EQ(DesignArgument(design), "driver=ALPHA 8,box=vented,vb=40,fb=32,power=10");
     const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
@@ -209,7 +215,7 @@ TEST_F(StudioTest, DesignsAreAddedDuplicatedRenamedColouredRemovedUpToEight)
     EXPECT_EQ(window->Document().Current(), 1);
     EXPECT_EQ(window->Document().Designs()[1].colour, PlaceColour(1));
 
-    TypeValue(Spin(*window, QStringLiteral("Net volume in litres")), QStringLiteral("33"));
+    TypeValue(Spin(*window, "Net volume in litres"), QStringLiteral("33"));
     QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
     ASSERT_EQ(window->Document().Designs().size(), 3u);
     EXPECT_EQ(window->Document().Designs()[2].settings, window->Document().Designs()[1].settings);
@@ -222,7 +228,8 @@ TEST_F(StudioTest, DesignsAreAddedDuplicatedRenamedColouredRemovedUpToEight)
     QTest::keyClicks(name, QStringLiteral("big box"));
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(window->Document().Designs()[2].label, "big box");
-    EXPECT_EQ(window->DesignList()->item(2)->text(), QStringLiteral("big box (no driver)"));
+    EXPECT_EQ(window->DesignList()->item(2)->text(),
+              QCoreApplication::translate("StudioWindow", "%1 (no driver)").arg(QStringLiteral("big box")));
 
     Action(*window, "colour8")->trigger();
     EXPECT_EQ(window->Document().Designs()[2].colour, PlaceColour(7));
@@ -245,7 +252,7 @@ TEST_F(StudioTest, EditsUndoAndRedoAsOneStepEach)
 {
     const std::vector<StudioDesign> start = window->Document().Designs();
     ClickDriver(*window, QStringLiteral("BETA 10"));
-    QDoubleSpinBox* vb = Spin(*window, QStringLiteral("Net volume in litres"));
+    QDoubleSpinBox* vb = Spin(*window, "Net volume in litres");
     TypeValue(vb, QStringLiteral("45"));
     EXPECT_EQ(window->Document().Designs()[0].Setting("vb"), std::optional<std::string>("45"));
     const double f3At45 = window->Worked()[0].result.cutoffs.f3;
