@@ -6,7 +6,7 @@
 #include "cli/db/SourceNames.h"
 #include "cli/db/Store.h"
 #include "core/SpeakerDatabase.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QString>
 
@@ -44,7 +44,7 @@ bool DriverStore::Open(const std::string& path, std::string& error)
     for (int i = 0; i < read.Count(); ++i) {
         StudioDriver driver;
         driver.record = read.At(i)->record;
-        driver.name = platform::AnsiToUtf8(driver.record.Name());
+        driver.name = codepage::AnsiToUtf8(driver.record.Name());
         for (const SourceName& source : names)
             if (source.stored == driver.record.Name())
                 driver.sourceName = source.source;
@@ -56,7 +56,7 @@ bool DriverStore::Open(const std::string& path, std::string& error)
 const StudioDriver* DriverStore::Find(const std::string& utf8) const
 {
     bool representable = true;
-    const std::string ansi = platform::Utf8ToAnsi(utf8, &representable);
+    const std::string ansi = codepage::Utf8ToAnsi(utf8, &representable);
     if (!representable)
         return nullptr;
     for (std::size_t i = drivers.size(); i-- > 0;)
