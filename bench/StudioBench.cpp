@@ -1,8 +1,9 @@
 // zunda-studio's redraw: eight designs of 200 points each on one graph, drawn again whole
-// into an image the size of the plot area on a large window; an edit of one design worked
-// out and drawn; and all eight worked out anew and drawn. A frame at 60 Hz is 16.7 ms.
+// into an image of 1200 x 800 pixels; an edit of one design worked out and drawn; all eight
+// worked out anew and drawn; and the box panel's zunda-box run. A frame at 60 Hz is 16.7 ms.
 
 #include "core/SpeakerRecord.h"
+#include "zunda-studio/BoxPanel.h"
 #include "zunda-studio/DriverStore.h"
 #include "zunda-studio/PlotView.h"
 #include "zunda-studio/StudioDocument.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -126,6 +128,19 @@ void BM_StudioWorkAllAndRedraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StudioWorkAllAndRedraw)->Unit(benchmark::kMillisecond);
+
+// What follows an edit on the next turn of the event loop, after the graph is drawn: the
+// selected design's box worked out and drawn by zunda-box into the box panel.
+void BM_StudioBoxPanel(benchmark::State& state)
+{
+    Studio studio;
+    const StudioDesign design = studio.window->Document().Designs()[1];
+    for (auto _ : state) {
+        studio.window->Box()->ShowBox(design, studio.store.Database());
+        benchmark::DoNotOptimize(studio.window->Box()->Drawing().constBits());
+    }
+}
+BENCHMARK(BM_StudioBoxPanel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

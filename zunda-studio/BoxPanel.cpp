@@ -20,10 +20,13 @@ BoxPanel::BoxPanel(QWidget* parent) : QWidget(parent)
     report->setFont(QFont(QStringLiteral("Liberation Mono")));
     picture = new QLabel;
     picture->setAlignment(Qt::AlignCenter);
-    picture->setMinimumSize(1, 1);
+    picture->setMinimumSize(fontMetrics().height() * 10, fontMetrics().height() * 10);
     picture->setAccessibleName(tr("Box drawing"));
     split->addWidget(report);
     split->addWidget(picture);
+    // The drawing takes the larger share: the report scrolls, the drawing does not.
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     layout->addWidget(split);
 }
 

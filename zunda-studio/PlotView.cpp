@@ -138,6 +138,9 @@ QString PlotView::AxisTitle() const
 
 void PlotView::Render(QPainter& painter) const
 {
+    // The desktop's decimal sign, but no thousands separator on an axis.
+    QLocale numbers = locale();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
     const QRectF area = PlotArea();
     const QFontMetricsF metrics(font());
     const double line = metrics.height();
@@ -158,7 +161,7 @@ void PlotView::Render(QPainter& painter) const
             painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
             painter.setPen(text);
             painter.drawText(QRectF(x - line * 2, area.bottom() + 2, line * 4, line), Qt::AlignHCenter,
-                             locale().toString(f));
+                             numbers.toString(f));
         }
     painter.drawText(QRectF(area.left(), area.bottom() + line * 1.2, area.width(), line), Qt::AlignHCenter,
                      tr("f [Hz]"));
@@ -178,7 +181,7 @@ void PlotView::Render(QPainter& painter) const
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(text);
         painter.drawText(QRectF(0, y - line / 2, area.left() - line / 3, line), Qt::AlignRight | Qt::AlignVCenter,
-                         locale().toString(std::round(v * 1e6) / 1e6));
+                         numbers.toString(std::round(v * 1e6) / 1e6));
     }
     painter.save();
     painter.translate(line * 0.8, area.center().y());
@@ -219,7 +222,7 @@ void PlotView::Render(QPainter& painter) const
             painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
             painter.setPen(c.colour);
             painter.drawText(QPointF(x + 4, area.bottom() - line * (0.5 + double(d))),
-                             tr("f3 %1 Hz").arg(locale().toString(c.f3, 'f', 1)));
+                             tr("f3 %1 Hz").arg(numbers.toString(c.f3, 'f', 1)));
         }
         if (c.limit) {
             const double y = YOf(*c.limit);
@@ -239,6 +242,8 @@ void PlotView::Render(QPainter& painter) const
     for (const PlotCurve& c : curves)
         legendWidth = std::max(legendWidth, metrics.horizontalAdvance(c.label));
     if (!curves.empty()) {
+        // A legend wider than the plot keeps to it, its labels cut short.
+        legendWidth = std::min(legendWidth, area.width() - line * 4.5);
         const QRectF legend(area.right() - legendWidth - line * 4, area.top() + line / 2, legendWidth + line * 3.5,
                             line * (0.5 + 1.2 * double(curves.size())));
         painter.fillRect(legend, QColor(40, 40, 40));
@@ -246,7 +251,8 @@ void PlotView::Render(QPainter& painter) const
             const double y = legend.top() + line * (0.85 + 1.2 * double(d));
             painter.setPen(QPen(curves[d].colour, 2.5));
             painter.drawLine(QPointF(legend.left() + line / 2, y), QPointF(legend.left() + line * 2, y));
-            painter.drawText(QPointF(legend.left() + line * 2.5, y + metrics.ascent() / 2 - 1), curves[d].label);
+            painter.drawText(QPointF(legend.left() + line * 2.5, y + metrics.ascent() / 2 - 1),
+                             metrics.elidedText(curves[d].label, Qt::ElideRight, legendWidth));
         }
     }
 }

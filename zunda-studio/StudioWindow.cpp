@@ -165,8 +165,11 @@ void StudioWindow::CreatePanels()
     boxDock->setObjectName(QStringLiteral("boxDock"));
     boxDock->setWidget(box);
     addDockWidget(Qt::RightDockWidgetArea, boxDock);
+    // zunda-box takes several frames to work a box out and draw it: it runs once the edits
+    // pause, so that dragging a value keeps the graphs at the screen's pace.
     boxTimer = new QTimer(this);
     boxTimer->setSingleShot(true);
+    boxTimer->setInterval(150);
     connect(boxTimer, &QTimer::timeout, this, [this] {
         box->ShowBox(document.Designs()[std::size_t(document.Current())], store.Database());
     });
@@ -328,7 +331,7 @@ void StudioWindow::Rework()
     worked = std::move(next);
     workedFrom = designs;
     Redraw();
-    boxTimer->start(0);
+    boxTimer->start();
 }
 
 void StudioWindow::Redraw()
@@ -376,7 +379,7 @@ void StudioWindow::ShowCurrent()
     const StudioDesign& d = document.Designs()[std::size_t(document.Current())];
     editor->Show(d);
     drivers->ShowDriver(d.driver);
-    boxTimer->start(0);
+    boxTimer->start();
 }
 
 void StudioWindow::ChooseColour(const QColor& colour)
