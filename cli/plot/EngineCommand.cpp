@@ -1,5 +1,6 @@
 #include "cli/plot/EngineCommand.h"
 
+#include "cli/plot/EngineGraphs.h"
 #include "cli/plot/EnginePicture.h"
 #include "cli/plot/EngineRun.h"
 #include "cli/plot/PlotSession.h"
@@ -10,19 +11,14 @@
 #include <cmath>
 #include <iostream>
 
-namespace {
-
-bool Limited(EngineGraph graph) { return graph == EngineGraph::MaxSpl || graph == EngineGraph::MaxPower; }
-
-} // namespace
-
 int RunEngineCommand(const PlotOptions& options)
 {
     const EngineRequest& engine = *options.engine;
+    const EngineGraphRow& graph = RowOf(engine.graph);
     std::string error;
     // The extended values live beside the database; read before the program starts on its
     // copy of the database elsewhere.
-    const bool impedance = engine.graph == EngineGraph::Impedance || options.format == PlotFormat::Zma;
+    const bool impedance = graph.impedance || options.format == PlotFormat::Zma;
     // Whether a driver has two voice coils is kept there too.
     const bool dualCoils = std::any_of(engine.designs.begin(), engine.designs.end(),
                                        [](const EngineDesign& d) { return d.design.drivers.dualCoil; });
@@ -70,7 +66,7 @@ int RunEngineCommand(const PlotOptions& options)
             }
         }
         // What the maximum output leaves out is said where it is shown.
-        if ((Limited(engine.graph) || (options.format == PlotFormat::Csv && !impedance)) && !result.missing.empty()) {
+        if ((graph.limited || (options.format == PlotFormat::Csv && !impedance)) && !result.missing.empty()) {
             std::string names;
             for (const std::string& name : result.missing)
                 names += (names.empty() ? "" : ", ") + name;
@@ -82,7 +78,7 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
-        if (engine.graph == EngineGraph::VentSpeed && !sim::HasVents(result.design.box.kind))
+        if (graph.ventOnly && !sim::HasVents(result.design.box.kind))
             std::cerr << "zunda-plot: note: " << result.label << " is a "
                       << (result.design.box.kind == sim::BoxKind::Closed ? "closed" : "passive-radiator")
                       << " box: it has no vent\n";
@@ -96,7 +92,7 @@ int RunEngineCommand(const PlotOptions& options)
     bool written = false;
     switch (options.format) {
     case PlotFormat::Csv:
-        written = WriteText(engine.graph == EngineGraph::Impedance ? ImpedanceCsv(results) : EngineCsv(results),
+        written = WriteText(graph.impedance ? ImpedanceCsv(results) : EngineCsv(results),
                             options.output, error);
         break;
     case PlotFormat::Frd:
