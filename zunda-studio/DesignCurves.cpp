@@ -72,6 +72,9 @@ std::optional<PlotCurve> CurveOf(const WorkedDesign& worked, EngineGraph graph, 
 {
     if (!worked.ok || (graph == EngineGraph::Impedance && worked.result.impedance.empty()))
         return std::nullopt;
+    // A driver that no box holds has an impedance, and nothing else the engine draws.
+    if (worked.result.freeAir && graph != EngineGraph::Impedance)
+        return std::nullopt;
     const EngineResult& r = worked.result;
     PlotCurve curve;
     curve.label = QString::fromStdString(r.label);

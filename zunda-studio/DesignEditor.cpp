@@ -65,6 +65,7 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     box = new QComboBox;
     box->addItem(tr("Closed box"), QStringLiteral("closed"));
     box->addItem(tr("Vented box"), QStringLiteral("vented"));
+    box->addItem(tr("Free air, no box"), QStringLiteral("free-air"));
     box->setAccessibleName(tr("Box type"));
     connect(box, &QComboBox::currentIndexChanged, this, [this] { Report(fieldBox); });
     form->addRow(tr("&Box:"), box);
@@ -167,7 +168,7 @@ void DesignEditor::Show(const StudioDesign& design)
     }
     const sim::Design& d = engine.design;
     label->setText(QString::fromStdString(design.label));
-    box->setCurrentIndex(d.box.kind == sim::BoxKind::Vented ? 1 : 0);
+    box->setCurrentIndex(engine.freeAir ? 2 : d.box.kind == sim::BoxKind::Vented ? 1 : 0);
     if (d.box.Vb > 0)
         vb->setValue(d.box.Vb);
     if (d.box.fb > 0)
@@ -212,6 +213,7 @@ void DesignEditor::Show(const StudioDesign& design)
 void DesignEditor::Enable()
 {
     const bool vented = box->currentIndex() == 1;
+    vb->setEnabled(box->currentIndex() != 2);
     for (QWidget* w : std::initializer_list<QWidget*>{fb, vent, vents, loss, ventLimit})
         w->setEnabled(vented);
     ventSize->setEnabled(vented && vent->currentIndex() != 0);
@@ -245,8 +247,9 @@ StudioDesign DesignEditor::FromFields() const
     auto& s = d.settings;
     s.clear();
     const bool vented = box->currentIndex() == 1;
-    s.emplace_back("box", vented ? "vented" : "closed");
-    s.emplace_back("vb", Text(vb->value()));
+    s.emplace_back("box", box->currentData().toString().toStdString());
+    if (box->currentIndex() != 2)
+        s.emplace_back("vb", Text(vb->value()));
     if (vented) {
         s.emplace_back("fb", Text(fb->value()));
         if (vent->currentIndex() == 1)

@@ -349,6 +349,8 @@ void StudioWindow::Redraw()
             said << tr("%1: %2").arg(label, QString::fromStdString(worked[i].problem));
             continue;
         }
+        if (graph != EngineGraph::Impedance && worked[i].result.freeAir)
+            said << tr("%1: in free air, only the impedance is drawn.").arg(label);
         if (graph == EngineGraph::Impedance && worked[i].result.impedance.empty())
             said << tr("%1: %2").arg(label, QString::fromStdString(worked[i].impedanceProblem));
         if (auto curve = CurveOf(worked[i], graph, document.Designs()[i].colour))
@@ -442,6 +444,9 @@ bool StudioWindow::Export(const QString& kind, const QString& path, QString& err
         done = ExportTable(worked, plot->Graph(), where, problem);
     else if (kind == QLatin1String("frd") || kind == QLatin1String("zma"))
         done = ExportCurve(current, kind == QLatin1String("zma"), where, problem);
+    else if (kind == QLatin1String("box") && document.Designs()[std::size_t(document.Current())].Setting("box")
+                                                    == std::optional<std::string>("free-air"))
+        problem = tr("A driver in free air has no box to build.").toStdString();
     else if (kind == QLatin1String("box")) {
         QStringList arguments = BoxArguments(document.Designs()[std::size_t(document.Current())], store.Database());
         arguments << QStringLiteral("-o") << path;

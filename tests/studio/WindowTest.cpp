@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -39,6 +41,14 @@ QDoubleSpinBox* Spin(StudioWindow& w, const char* name)
     for (QDoubleSpinBox* spin : w.Editor()->findChildren<QDoubleSpinBox*>())
         if (spin->accessibleName() == Shown(name))
             return spin;
+    return nullptr;
+}
+
+QCheckBox* Check(StudioWindow& w, const char* name)
+{
+    for (QCheckBox* check : w.Editor()->findChildren<QCheckBox*>())
+        if (check->accessibleName() == Shown(name))
+            return check;
     return nullptr;
 }
 
@@ -127,46 +137,86 @@ TEST_F(StudioTest, SearchNarrowsOverNamesAndSourceNamesAndAClickChoosesTheDriver
 
 TEST_F(StudioTest, ThePlottedPointsOfEveryGraphAreTheEnginesTable)
 {
-    ClickDriver(*window, QStringLiteral("ALPHA 8"));
-    MakeVented(*window);
-    TypeValue(Spin(*window, "Drive"), QStringLiteral("10"));
-    const StudioDesign& design = window->Document().Designs()[0];
-    EXPECT_EQ(DesignArgument(design), "driver=ALPHA 8,box=vented,vb=40,fb=32,power=10");
-    const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const auto rows = CsvRows(run.out);
-    ASSERT_EQ(rows.size(), 2u + 200u);
-    // design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB
     const struct {
-        int tab;
-        int column;
-    } graphs[] = {{0, 2}, {1, 3}, {2, 4}, {3, 7}, {4, 6}, {5, 5}};
-    QTabBar* tabs = window->Graphs();
-    for (const auto& g : graphs) {
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(g.tab).center());
-        ASSERT_EQ(tabs->currentIndex(), g.tab);
-        const auto& curves = window->Plot()->Curves();
-        ASSERT_EQ(curves.size(), 1u);
-        ASSERT_EQ(curves[0].f.size(), 200u);
-        for (std::size_t i = 0; i < 200; ++i) {
-            EXPECT_EQ(curves[0].f[i], Cell(rows[2 + i][1])) << g.tab << " row " << i;
-            const double expected = Cell(rows[2 + i][std::size_t(g.column)]);
-            if (std::isnan(expected))
-                EXPECT_TRUE(std::isnan(curves[0].value[i])) << g.tab << " row " << i;
-            else
-                EXPECT_EQ(curves[0].value[i], expected) << g.tab << " row " << i;
+        const char* box;
+        std::function<void(StudioWindow&)> edit;
+        const char* argument;
+    } cases[] = {
+        {"vented",
+         [](StudioWindow& w) {
+             MakeVented(w);
+             TypeValue(Spin(w, "Drive"), QStringLiteral("10"));
+         },
+         "driver=ALPHA 8,box=vented,vb=40,fb=32,power=10"},
+        {"closed with a high-pass",
+         [](StudioWindow& w) {
+             TypeValue(Spin(w, "Net volume in litres"), QStringLiteral("15"));
+             QTest::mouseClick(Check(w, "First high-pass filter"), Qt::LeftButton);
+             TypeValue(Spin(w, "First high-pass frequency in Hz"), QStringLiteral("25"));
+         },
+         "driver=ALPHA 8,box=closed,vb=15,power=1,highpass=25:0.707"},
+        {"free air",
+         [](StudioWindow& w) {
+             QComboBox* box = Combo(w, "Box type");
+             box->setFocus();
+             QTest::keyClick(box, Qt::Key_Down);
+             QTest::keyClick(box, Qt::Key_Down);
+         },
+         "driver=ALPHA 8,box=free-air,power=1"},
+    };
+    for (const auto& c : cases) {
+        window->Document().Reset({});
+        ClickDriver(*window, QStringLiteral("ALPHA 8"));
+        c.edit(*window);
+        const StudioDesign& design = window->Document().Designs()[0];
+        ASSERT_EQ(DesignArgument(design), c.argument) << c.box;
+        QTabBar* tabs = window->Graphs();
+        if (design.Setting("box") == std::optional<std::string>("free-air")) {
+            // zunda-plot draws nothing but the impedance of a driver in free air; neither
+            // does the studio.
+            EXPECT_EQ(Plot({"spl", "--design", DesignArgument(design), "-o", "-"}).exitCode, 2);
+            for (int tab = 0; tab < 6; ++tab) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+                EXPECT_TRUE(window->Plot()->Curves().empty()) << tab;
+            }
+        } else {
+            const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const auto rows = CsvRows(run.out);
+            ASSERT_EQ(rows.size(), 2u + 200u) << c.box;
+            // design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB
+            const struct {
+                int tab;
+                int column;
+            } graphs[] = {{0, 2}, {1, 3}, {2, 4}, {3, 7}, {4, 6}, {5, 5}};
+            for (const auto& g : graphs) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(g.tab).center());
+                ASSERT_EQ(tabs->currentIndex(), g.tab);
+                const auto& curves = window->Plot()->Curves();
+                ASSERT_EQ(curves.size(), 1u) << c.box;
+                ASSERT_EQ(curves[0].f.size(), 200u);
+                for (std::size_t i = 0; i < 200; ++i) {
+                    EXPECT_EQ(curves[0].f[i], Cell(rows[2 + i][1])) << c.box << " " << g.tab << " row " << i;
+                    const double expected = Cell(rows[2 + i][std::size_t(g.column)]);
+                    if (std::isnan(expected))
+                        EXPECT_TRUE(std::isnan(curves[0].value[i])) << c.box << " " << g.tab << " row " << i;
+                    else
+                        EXPECT_EQ(curves[0].value[i], expected) << c.box << " " << g.tab << " row " << i;
+                }
+            }
         }
+        // The impedance graph holds zunda-plot's impedance table.
+        QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+        ASSERT_EQ(tabs->currentIndex(), 6);
+        const CommandRun impedance = Plot({"impedance", "--design", DesignArgument(design), "-o", "-"});
+        ASSERT_EQ(impedance.exitCode, 0) << impedance.err;
+        const auto zrows = CsvRows(impedance.out);
+        ASSERT_EQ(zrows.size(), 2u + 200u);
+        ASSERT_EQ(window->Plot()->Curves().size(), 1u);
+        for (std::size_t i = 0; i < 200; ++i)
+            EXPECT_NEAR(window->Plot()->Curves()[0].value[i], Cell(zrows[2 + i][2]), 1e-12 * Cell(zrows[2 + i][2]))
+                << c.box;
     }
-    // The impedance graph holds zunda-plot's impedance table.
-    QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
-    ASSERT_EQ(tabs->currentIndex(), 6);
-    const CommandRun impedance = Plot({"impedance", "--design", DesignArgument(design), "-o", "-"});
-    ASSERT_EQ(impedance.exitCode, 0) << impedance.err;
-    const auto zrows = CsvRows(impedance.out);
-    ASSERT_EQ(zrows.size(), 2u + 200u);
-    ASSERT_EQ(window->Plot()->Curves().size(), 1u);
-    for (std::size_t i = 0; i < 200; ++i)
-        EXPECT_NEAR(window->Plot()->Curves()[0].value[i], Cell(zrows[2 + i][2]), 1e-12 * Cell(zrows[2 + i][2]));
 }
 
 TEST_F(StudioTest, TheGraphsMarkF3AndTheLimitsAndTheCursorReadsEveryDesign)

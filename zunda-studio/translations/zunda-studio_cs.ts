@@ -15,6 +15,10 @@
         <source>No box</source>
         <translation>Žádná skříň</translation>
     </message>
+    <message>
+        <source>A driver in free air has no box to build.</source>
+        <translation>Reproduktor ve volném prostoru nemá skříň ke stavbě.</translation>
+    </message>
 </context>
 <context>
     <name>DesignEditor</name>
@@ -245,6 +249,10 @@
     <message>
         <source> cm²</source>
         <translation> cm²</translation>
+    </message>
+    <message>
+        <source>Free air, no box</source>
+        <translation>Volný prostor, bez skříně</translation>
     </message>
 </context>
 <context>
@@ -661,6 +669,14 @@
     <message>
         <source>Written: %1</source>
         <translation>Zapsáno: %1</translation>
+    </message>
+    <message>
+        <source>A driver in free air has no box to build.</source>
+        <translation>Reproduktor ve volném prostoru nemá skříň ke stavbě.</translation>
+    </message>
+    <message>
+        <source>%1: in free air, only the impedance is drawn.</source>
+        <translation>%1: ve volném prostoru se kreslí jen impedance.</translation>
     </message>
 </context>
 </TS>
