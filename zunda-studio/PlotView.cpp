@@ -1,5 +1,7 @@
 #include "zunda-studio/PlotView.h"
 
+#include "cli/plot/EngineGraphs.h"
+
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,7 +68,8 @@ void PlotView::SetCurves(std::vector<PlotCurve> c)
 void PlotView::Rescale()
 {
     scale = {};
-    scale.logY = graph == EngineGraph::MaxPower;
+    const AxisScale axis = RowOf(graph).scale;
+    scale.logY = axis == AxisScale::Logarithmic;
     double lo = INFINITY, hi = -INFINITY;
     bool any = false;
     for (const PlotCurve& c : curves) {
@@ -91,7 +94,7 @@ void PlotView::Rescale()
     if (scale.logY) {
         scale.y1 = std::pow(10.0, std::floor(std::log10(lo)));
         scale.y2 = std::max(std::pow(10.0, std::ceil(std::log10(hi * 1.5))), scale.y1 * 10);
-    } else if (graph == EngineGraph::Spl || graph == EngineGraph::MaxSpl) {
+    } else if (axis == AxisScale::Levels) {
         scale.y2 = std::ceil((hi + 1) / 10.0) * 10.0;
         scale.y1 = std::max(std::floor(lo / 10.0) * 10.0, scale.y2 - 60.0);
     } else {

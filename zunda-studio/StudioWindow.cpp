@@ -366,9 +366,7 @@ void StudioWindow::ShowList()
     designList->clear();
     const int swatch = fontMetrics().height();
     for (const StudioDesign& d : document.Designs()) {
-        QString text = QString::fromStdString(ShownLabel(d));
-        if (!d.driver.empty() && d.label.empty())
-            text = QString::fromStdString(ShownLabel(d));
+        const QString text = QString::fromStdString(ShownLabel(d));
         auto* item = new QListWidgetItem(QIcon(Swatch(d.colour, swatch)),
                                          d.driver.empty() ? tr("%1 (no driver)").arg(text) : text);
         designList->addItem(item);

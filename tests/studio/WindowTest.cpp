@@ -3,6 +3,7 @@
 
 #include "StudioFixture.h"
 
+#include "cli/plot/EngineGraphs.h"
 #include "zunda-studio/DesignEditor.h"
 #include "zunda-studio/DriverPanel.h"
 #include "zunda-studio/PlotView.h"
@@ -18,7 +19,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -356,4 +360,62 @@ TEST_F(StudioTest, EveryActionHasItsOwnShortcutAndEveryControlAName)
         EXPECT_FALSE(w->accessibleName().isEmpty() && (!button || button->text().isEmpty()))
             << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
+}
+
+TEST_F(StudioTest, TheTabsAreZundaPlotsGraphsAndEachDrawsEveryDesignInItsColour)
+{
+    const auto rows = EngineGraphs();
+    ASSERT_EQ(std::size_t(window->Graphs()->count()), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QTest::mouseClick(window->Graphs(), Qt::LeftButton, {}, window->Graphs()->tabRect(int(i)).center());
+        EXPECT_EQ(window->Plot()->Graph(), rows[i].graph) << rows[i].name;
+    }
+    // Two designs of ALPHA 8, whose extended values give its impedance too: each graph's
+    // client area holds pixels of both colours, and of neither before a driver is chosen.
+    window->Document().Reset({});
+    QTest::mouseClick(window->Graphs(), Qt::LeftButton, {}, window->Graphs()->tabRect(0).center());
+    const auto Count = [&](const QColor& colour) {
+        const QImage image = window->Plot()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    EXPECT_EQ(Count(PlaceColour(0)), 0);
+    ClickDriver(*window, QStringLiteral("ALPHA 8"));
+    MakeVented(*window);
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    TypeValue(Spin(*window, "Net volume in litres"), QStringLiteral("15"));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QTest::mouseClick(window->Graphs(), Qt::LeftButton, {}, window->Graphs()->tabRect(int(i)).center());
+        EXPECT_GT(Count(PlaceColour(0)), 50) << rows[i].name;
+        EXPECT_GT(Count(PlaceColour(1)), 50) << rows[i].name;
+    }
+}
+
+TEST_F(StudioTest, RecentProjectsReopenFromTheMenuAndCtrlFFindsADriver)
+{
+    window->Document().Add(NewDesign(1));
+    QString error;
+    const QString path = QString::fromStdString(Path("recent.zstudio"));
+    ASSERT_TRUE(window->SaveProject(path, error)) << error.toStdString();
+    auto other = OpenWindow();
+    QMenu* recent = nullptr;
+    for (QMenu* menu : other->menuBar()->findChildren<QMenu*>())
+        if (menu->title() == QCoreApplication::translate("StudioWindow", "Recent pro&jects"))
+            recent = menu;
+    ASSERT_NE(recent, nullptr);
+    emit recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_TRUE(recent->actions().front()->text().endsWith(QFileInfo(path).absoluteFilePath()));
+    recent->actions().front()->trigger();
+    EXPECT_EQ(other->Document().Designs().size(), 2u);
+    EXPECT_EQ(other->ProjectPath(), QFileInfo(path).absoluteFilePath());
+
+    QTest::keyClick(other.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(other->Drivers()->SearchField()->hasFocus());
+    QTest::keyClicks(other->Drivers()->SearchField(), QStringLiteral("zeta"));
+    EXPECT_EQ(Visible(other->Drivers()->List()), QStringList{QStringLiteral("ZETA HIGHQ")});
+    other->close();
 }
