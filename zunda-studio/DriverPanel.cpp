@@ -59,6 +59,7 @@ DriverPanel::DriverPanel(DriverStore& store, QWidget* parent) : QWidget(parent),
     list->setAccessibleName(tr("Drivers"));
     layout->addWidget(list, 1);
     values = new QLabel;
+    values->setTextFormat(Qt::PlainText);
     values->setAccessibleName(tr("Driver values"));
     values->setWordWrap(true);
     values->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -55,6 +55,15 @@ constexpr NamedColour namedColours[] = {
     {QT_TRANSLATE_NOOP("StudioWindow", "Orange"), 6},  {QT_TRANSLATE_NOOP("StudioWindow", "Blue"), 7}};
 
 constexpr int maxRecent = 8;
+
+/// A warning whose text, a file's name or what a file said, is shown as it is, never read
+/// as markup.
+void Warn(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 const QString projectFilter = QStringLiteral("*.zstudio");
 
 QPixmap Swatch(const QColor& colour, int size)
@@ -102,11 +111,14 @@ void StudioWindow::CreatePanels()
     layout->addWidget(graphs);
     plot = new PlotView;
     layout->addWidget(plot, 1);
+    // Labels come from project files and the database: they are text, not markup.
     readout = new QLabel;
+    readout->setTextFormat(Qt::PlainText);
     readout->setAccessibleName(tr("Cursor readout"));
     readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(readout);
     notes = new QLabel;
+    notes->setTextFormat(Qt::PlainText);
     notes->setAccessibleName(tr("Notes on the designs"));
     notes->setWordWrap(true);
     layout->addWidget(notes);
@@ -488,7 +500,7 @@ void StudioWindow::FillRecent()
                 return;
             QString error;
             if (!OpenProject(path, error))
-                QMessageBox::warning(this, tr("Open project"), error);
+                Warn(this, tr("Open project"), error);
         });
     }
     if (recent.isEmpty())
@@ -526,7 +538,7 @@ void StudioWindow::OpenAsked()
         return;
     QString error;
     if (!OpenProject(path, error))
-        QMessageBox::warning(this, tr("Open project"), error);
+        Warn(this, tr("Open project"), error);
 }
 
 bool StudioWindow::SaveAsked()
@@ -536,7 +548,7 @@ bool StudioWindow::SaveAsked()
     QString error;
     if (SaveProject(projectPath, error))
         return true;
-    QMessageBox::warning(this, tr("Save project"), error);
+    Warn(this, tr("Save project"), error);
     return false;
 }
 
@@ -551,7 +563,7 @@ bool StudioWindow::SaveAsAsked()
     QString error;
     if (SaveProject(path, error))
         return true;
-    QMessageBox::warning(this, tr("Save project"), error);
+    Warn(this, tr("Save project"), error);
     return false;
 }
 
@@ -575,7 +587,7 @@ void StudioWindow::ExportAsked(const QString& kind)
     if (Export(kind, path, error))
         Say(tr("Written: %1").arg(path));
     else
-        QMessageBox::warning(this, tr("Export"), error);
+        Warn(this, tr("Export"), error);
 }
 
 void StudioWindow::closeEvent(QCloseEvent* event)

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -184,4 +185,19 @@ TEST_F(StudioTest, SavingGoesThroughTheSafeReplaceAndKeepsTheOldFileOnFailure)
     ASSERT_TRUE(window->SaveProject(QString::fromStdString(path), error)) << error.toStdString();
     EXPECT_NE(Read(path), old);
     EXPECT_FALSE(window->Document().Modified());
+}
+
+TEST_F(StudioTest, ALabelFromAProjectIsShownAsTextNeverAsMarkup)
+{
+    StudioDesign design = NewDesign(0);
+    design.label = "<b>bold</b> <img src=\"/etc/passwd\">";
+    window->Document().Reset({design});
+    // No driver yet: the notes name the design by its label.
+    const QLabel* notes = nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->text().contains(QLatin1String("<b>bold</b>")))
+            notes = label;
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->Readout()->textFormat(), Qt::PlainText);
 }
