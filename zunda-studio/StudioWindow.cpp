@@ -4,7 +4,7 @@
 #include "zunda-studio/DesignEditor.h"
 #include "zunda-studio/DriverPanel.h"
 #include "zunda-studio/PlotView.h"
-#include "zunda-studio/Project.h"
+#include "zunda-studio/ProjectFiles.h"
 #include "zunda-studio/StudioExport.h"
 
 #include <QAction>
@@ -78,6 +78,8 @@ QPixmap Swatch(const QColor& colour, int size)
 StudioWindow::StudioWindow(DriverStore& store, QWidget* parent) : QMainWindow(parent), store(store)
 {
     setObjectName(QStringLiteral("StudioWindow"));
+    files = new ProjectFiles(document, *this);
+    connect(files, &ProjectFiles::PathChanged, this, &StudioWindow::UpdateTitle);
     CreatePanels();
     CreateActions();
     CreateMenus();
@@ -198,14 +200,14 @@ QAction* StudioWindow::MakeAction(const char* name, const QString& text, const Q
 
 void StudioWindow::CreateActions()
 {
-    connect(MakeAction("newProject", tr("&New project"), QKeySequence::New), &QAction::triggered, this,
-            &StudioWindow::NewProject);
-    connect(MakeAction("openProject", tr("&Open project…"), QKeySequence::Open), &QAction::triggered, this,
-            &StudioWindow::OpenAsked);
-    connect(MakeAction("saveProject", tr("&Save project"), QKeySequence::Save), &QAction::triggered, this,
-            &StudioWindow::SaveAsked);
+    connect(MakeAction("newProject", tr("&New project"), QKeySequence::New), &QAction::triggered, files,
+            &ProjectFiles::NewAsked);
+    connect(MakeAction("openProject", tr("&Open project…"), QKeySequence::Open), &QAction::triggered, files,
+            &ProjectFiles::OpenAsked);
+    connect(MakeAction("saveProject", tr("&Save project"), QKeySequence::Save), &QAction::triggered, files,
+            &ProjectFiles::SaveAsked);
     connect(MakeAction("saveProjectAs", tr("Save project &as…"), QKeySequence(QStringLiteral("Ctrl+Shift+S"))),
-            &QAction::triggered, this, &StudioWindow::SaveAsAsked);
+            &QAction::triggered, files, &ProjectFiles::SaveAsAsked);
     connect(MakeAction("exportPicture", tr("Export &picture…"), QKeySequence(QStringLiteral("Ctrl+E"))), &QAction::triggered,
             this, [this] { ExportAsked(QStringLiteral("picture")); });
     connect(MakeAction("exportTable", tr("Export &table (CSV)…"), QKeySequence(QStringLiteral("Ctrl+Shift+E"))),
@@ -276,7 +278,7 @@ void StudioWindow::CreateMenus()
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addActions({act("newProject"), act("openProject")});
     recentMenu = file->addMenu(tr("Recent pro&jects"));
-    connect(recentMenu, &QMenu::aboutToShow, this, &StudioWindow::FillRecent);
+    connect(recentMenu, &QMenu::aboutToShow, this, [this] { files->FillRecent(*recentMenu); });
     file->addActions({act("saveProject"), act("saveProjectAs")});
     file->addSeparator();
     file->addActions({act("exportPicture"), act("exportTable"), act("exportFrd"), act("exportZma"), act("exportBox")});
@@ -403,7 +405,7 @@ void StudioWindow::ChooseColour(const QColor& colour)
 
 void StudioWindow::UpdateTitle()
 {
-    const QString name = projectPath.isEmpty() ? tr("New project") : QFileInfo(projectPath).fileName();
+    const QString name = files->Path().isEmpty() ? tr("New project") : QFileInfo(files->Path()).fileName();
     setWindowTitle(tr("%1[*] — Zunda Studio").arg(name));
     setWindowModified(document.Modified());
 }
@@ -415,31 +417,22 @@ void StudioWindow::Say(const QString& text)
 
 bool StudioWindow::OpenProject(const QString& path, QString& error)
 {
-    std::vector<StudioDesign> designs;
-    std::string problem;
-    if (!ReadProject(path.toStdString(), designs, problem)) {
-        error = QString::fromStdString(problem);
-        return false;
-    }
-    projectPath = path;
-    document.Reset(std::move(designs));
-    RememberRecent(path);
-    UpdateTitle();
-    return true;
+    return files->Open(path, error);
 }
 
 bool StudioWindow::SaveProject(const QString& path, QString& error)
 {
-    std::string problem;
-    if (!WriteProject(path.toStdString(), document.Designs(), problem)) {
-        error = QString::fromStdString(problem);
-        return false;
-    }
-    projectPath = path;
-    document.MarkSaved();
-    RememberRecent(path);
-    UpdateTitle();
-    return true;
+    return files->Save(path, error);
+}
+
+const QString& StudioWindow::ProjectPath() const
+{
+    return files->Path();
+}
+
+QStringList StudioWindow::RecentProjects() const
+{
+    return files->Recent();
 }
 
 bool StudioWindow::Export(const QString& kind, const QString& path, QString& error)
@@ -472,101 +465,6 @@ bool StudioWindow::Export(const QString& kind, const QString& path, QString& err
     return done;
 }
 
-QStringList StudioWindow::RecentProjects() const
-{
-    return QSettings().value(QStringLiteral("recentProjects")).toStringList();
-}
-
-void StudioWindow::RememberRecent(const QString& path)
-{
-    QStringList recent = RecentProjects();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    recent.removeAll(absolute);
-    recent.prepend(absolute);
-    while (recent.size() > maxRecent)
-        recent.removeLast();
-    QSettings().setValue(QStringLiteral("recentProjects"), recent);
-}
-
-void StudioWindow::FillRecent()
-{
-    recentMenu->clear();
-    const QStringList recent = RecentProjects();
-    int number = 1;
-    for (const QString& path : recent) {
-        QAction* action = recentMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(path));
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (!MaySpoil())
-                return;
-            QString error;
-            if (!OpenProject(path, error))
-                Warn(this, tr("Open project"), error);
-        });
-    }
-    if (recent.isEmpty())
-        recentMenu->addAction(tr("No recent projects"))->setEnabled(false);
-}
-
-bool StudioWindow::MaySpoil()
-{
-    if (!document.Modified())
-        return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, tr("Unsaved changes"), tr("The project has changes that are not saved. Save them?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Save)
-        return SaveAsked();
-    return answer == QMessageBox::Discard;
-}
-
-void StudioWindow::NewProject()
-{
-    if (!MaySpoil())
-        return;
-    projectPath.clear();
-    document.Reset({});
-    UpdateTitle();
-}
-
-void StudioWindow::OpenAsked()
-{
-    if (!MaySpoil())
-        return;
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open project"), QString(),
-                                                      tr("Zunda Studio projects (%1)").arg(projectFilter));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!OpenProject(path, error))
-        Warn(this, tr("Open project"), error);
-}
-
-bool StudioWindow::SaveAsked()
-{
-    if (projectPath.isEmpty())
-        return SaveAsAsked();
-    QString error;
-    if (SaveProject(projectPath, error))
-        return true;
-    Warn(this, tr("Save project"), error);
-    return false;
-}
-
-bool StudioWindow::SaveAsAsked()
-{
-    QString path = QFileDialog::getSaveFileName(this, tr("Save project"), projectPath,
-                                                tr("Zunda Studio projects (%1)").arg(projectFilter));
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".zstudio");
-    QString error;
-    if (SaveProject(path, error))
-        return true;
-    Warn(this, tr("Save project"), error);
-    return false;
-}
-
 void StudioWindow::ExportAsked(const QString& kind)
 {
     QString filter;
@@ -592,7 +490,7 @@ void StudioWindow::ExportAsked(const QString& kind)
 
 void StudioWindow::closeEvent(QCloseEvent* event)
 {
-    if (MaySpoil())
+    if (files->MaySpoil())
         event->accept();
     else
         event->ignore();

@@ -350,6 +350,33 @@
     </message>
 </context>
 <context>
+    <name>ProjectFiles</name>
+    <message>
+        <source>Open project</source>
+        <translation>Otevřít projekt</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Žádné nedávné projekty</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Neuložené změny</translation>
+    </message>
+    <message>
+        <source>The project has changes that are not saved. Save them?</source>
+        <translation>Projekt má neuložené změny. Uložit je?</translation>
+    </message>
+    <message>
+        <source>Zunda Studio projects (%1)</source>
+        <translation>Projekty Zunda Studio (%1)</translation>
+    </message>
+    <message>
+        <source>Save project</source>
+        <translation>Uložit projekt</translation>
+    </message>
+</context>
+<context>
     <name>StudioDocument</name>
     <message>
         <source>Edit design</source>
@@ -617,30 +644,6 @@
     <message>
         <source>%1[*] — Zunda Studio</source>
         <translation>%1[*] — Zunda Studio</translation>
-    </message>
-    <message>
-        <source>Open project</source>
-        <translation>Otevřít projekt</translation>
-    </message>
-    <message>
-        <source>No recent projects</source>
-        <translation>Žádné nedávné projekty</translation>
-    </message>
-    <message>
-        <source>Unsaved changes</source>
-        <translation>Neuložené změny</translation>
-    </message>
-    <message>
-        <source>The project has changes that are not saved. Save them?</source>
-        <translation>Projekt má neuložené změny. Uložit je?</translation>
-    </message>
-    <message>
-        <source>Zunda Studio projects (%1)</source>
-        <translation>Projekty Zunda Studio (%1)</translation>
-    </message>
-    <message>
-        <source>Save project</source>
-        <translation>Uložit projekt</translation>
     </message>
     <message>
         <source>Pictures (*.png *.svg *.pdf)</source>
