@@ -22,29 +22,28 @@
 namespace {
 
 /// Answers the next message box with the button, and only that one; records its text.
-/// Polls, because the box runs its own event loop.
+/// Polls, because the box runs its own event loop; stops when it goes out of scope.
 struct Answerer {
     QString text;
     int boxes = 0;
+    QTimer timer;
 };
 
-std::shared_ptr<Answerer> AnswerBoxes(QMessageBox::StandardButton button)
+std::unique_ptr<Answerer> AnswerBoxes(QMessageBox::StandardButton button)
 {
-    auto seen = std::make_shared<Answerer>();
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [seen, button, timer] {
+    auto seen = std::make_unique<Answerer>();
+    Answerer* answerer = seen.get();
+    seen->timer.setInterval(10);
+    QObject::connect(&seen->timer, &QTimer::timeout, [answerer, button] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        ++seen->boxes;
-        seen->text = box->text();
-        timer->stop();
+        ++answerer->boxes;
+        answerer->text = box->text();
+        answerer->timer.stop();
         QTest::mouseClick(box->button(button), Qt::LeftButton);
     });
-    timer->start();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, timer, &QObject::deleteLater);
-    QTimer::singleShot(5000, timer, [timer] { timer->deleteLater(); });
+    seen->timer.start();
     return seen;
 }
 
