@@ -257,6 +257,21 @@ TEST_F(StudioTest, TheGraphsMarkF3AndTheLimitsAndTheCursorReadsEveryDesign)
     EXPECT_TRUE(readout.startsWith(QStringLiteral("f = ")) || readout.startsWith(QStringLiteral("f ="))) << readout.toStdString();
     for (const PlotCurve& c : plot->Curves())
         EXPECT_TRUE(readout.contains(c.label)) << readout.toStdString();
+
+    // Without a mouse: Home, End and the arrows walk the sweep's points.
+    plot->setFocus();
+    const std::vector<double>& f = plot->Curves()[0].f;
+    const struct {
+        Qt::Key key;
+        double frequency;
+    } steps[] = {{Qt::Key_Home, f.front()}, {Qt::Key_Right, f[1]}, {Qt::Key_Right, f[2]}, {Qt::Key_Left, f[1]},
+                 {Qt::Key_Left, f[0]}, {Qt::Key_Left, f[0]}, {Qt::Key_End, f.back()}, {Qt::Key_Right, f.back()}};
+    for (const auto& step : steps) {
+        QTest::keyClick(plot, step.key);
+        ASSERT_TRUE(plot->CursorFrequency());
+        EXPECT_EQ(*plot->CursorFrequency(), step.frequency);
+        EXPECT_EQ(window->Readout()->text(), plot->ReadoutText());
+    }
 }
 
 TEST_F(StudioTest, DesignsAreAddedDuplicatedRenamedColouredRemovedUpToEight)
