@@ -109,7 +109,8 @@ void StudioWindow::CreatePanels()
     graphs = new QTabBar;
     graphs->setAccessibleName(tr("Graphs"));
     for (const GraphTab& tab : graphTabs)
-        graphs->addTab(tr(tab.title));
+        // Ctrl+1 to Ctrl+7 choose the tabs; their menu items keep the letters.
+        graphs->addTab(tr(tab.title).remove(QLatin1Char('&')));
     layout->addWidget(graphs);
     plot = new PlotView;
     layout->addWidget(plot, 1);
@@ -171,6 +172,7 @@ void StudioWindow::CreatePanels()
     editorDock->setObjectName(QStringLiteral("editorDock"));
     editorDock->setWidget(editor);
     addDockWidget(Qt::RightDockWidgetArea, editorDock);
+    connect(editor, &DesignEditor::Refused, this, &StudioWindow::Say);
     connect(editor, &DesignEditor::Edited, this,
             [this](const StudioDesign& after, int field) { document.Change(document.Current(), after, field); });
 

@@ -103,7 +103,7 @@ TEST_F(StudioTest, UnderCzechEveryTextOfTheWindowIsTranslated)
         for (int i = 0; i < 10; ++i)
             Action(*w, "removeDesign")->trigger();
         EXPECT_EQ(w->menuBar()->actions().front()->text(), QStringLiteral("&Soubor"));
-        EXPECT_EQ(w->Graphs()->tabText(0), QStringLiteral("&Kmitočtová charakteristika"));
+        EXPECT_EQ(w->Graphs()->tabText(0), QStringLiteral("Kmitočtová charakteristika"));
 
         // The question at close has Qt's own buttons, in Czech too.
         QString save, cancel;

@@ -23,12 +23,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
+#include <map>
 #include <functional>
 
 namespace {
@@ -433,4 +435,47 @@ TEST_F(StudioTest, RecentProjectsReopenFromTheMenuAndCtrlFFindsADriver)
     QTest::keyClicks(other->Drivers()->SearchField(), QStringLiteral("zeta"));
     EXPECT_EQ(Visible(other->Drivers()->List()), QStringList{QStringLiteral("ZETA HIGHQ")});
     other->close();
+}
+
+TEST_F(StudioTest, TheMoreFieldTakesOnlyEngineSettingsTheOtherFieldsLeaveOpen)
+{
+    ClickDriver(*window, QStringLiteral("BETA 10"));
+    const StudioDesign before = window->Document().Designs()[0];
+    QLineEdit* more = window->Editor()->MoreField();
+    for (const char* typed : {"vb=30", "frobnicate=1", "box", "label=x", "driver=ALPHA 8"}) {
+        more->setFocus();
+        QTest::keyClick(more, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(more, QString::fromLatin1(typed));
+        QTest::keyClick(more, Qt::Key_Return);
+        EXPECT_EQ(window->Document().Designs()[0], before) << typed;
+        EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty()) << typed;
+        window->statusBar()->clearMessage();
+    }
+}
+
+TEST_F(StudioTest, EveryMnemonicOfTheWindowIsItsOwn)
+{
+    // Alt and a letter reaches one control, in either language: the menu bar's titles, the
+    // editor's and the driver panel's labels, boxes and buttons.
+    std::map<QChar, QString> taken;
+    const auto Take = [&](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size() || text[at + 1] == QLatin1Char('&'))
+            return;
+        const QChar key = text[at + 1].toLower();
+        EXPECT_EQ(taken.count(key), 0u) << "Alt+" << QString(key).toStdString() << ": " << text.toStdString()
+                                         << " and " << (taken.count(key) ? taken[key].toStdString() : "");
+        taken[key] = text;
+    };
+    for (QAction* action : window->menuBar()->actions())
+        Take(action->text());
+    for (int i = 0; i < window->Graphs()->count(); ++i)
+        Take(window->Graphs()->tabText(i));
+    for (QWidget* panel : {static_cast<QWidget*>(window->Editor()), static_cast<QWidget*>(window->Drivers())}) {
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            Take(label->text());
+        for (QAbstractButton* button : panel->findChildren<QAbstractButton*>())
+            Take(button->text());
+    }
+    EXPECT_GE(taken.size(), 10u);
 }

@@ -32,7 +32,7 @@
     </message>
     <message>
         <source>&amp;Name:</source>
-        <translation>&amp;Název:</translation>
+        <translation>Ná&amp;zev:</translation>
     </message>
     <message>
         <source>Closed box</source>
@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>&amp;Box:</source>
-        <translation>&amp;Skříň:</translation>
+        <translation>&amp;Typ skříně:</translation>
     </message>
     <message>
         <source>Net volume in litres</source>
@@ -103,12 +103,8 @@
         <translation>× </translation>
     </message>
     <message>
-        <source>V&amp;ent:</source>
-        <translation>Ná&amp;trubek:</translation>
-    </message>
-    <message>
         <source>&amp;Leakage</source>
-        <translation>&amp;Netěsnost</translation>
+        <translation>N&amp;etěsnost</translation>
     </message>
     <message>
         <source>Leakage losses</source>
@@ -135,10 +131,6 @@
         <translation> m/s</translation>
     </message>
     <message>
-        <source>Vent speed &amp;limit:</source>
-        <translation>&amp;Mez rychlosti v nátrubku:</translation>
-    </message>
-    <message>
         <source>power into Znom [W]</source>
         <translation>výkon do Znom [W]</translation>
     </message>
@@ -153,14 +145,6 @@
     <message>
         <source>Drive</source>
         <translation>Buzení</translation>
-    </message>
-    <message>
-        <source>&amp;Drive:</source>
-        <translation>&amp;Buzení:</translation>
-    </message>
-    <message>
-        <source>&amp;High-pass</source>
-        <translation>&amp;Horní propust</translation>
     </message>
     <message>
         <source>First high-pass filter</source>
@@ -181,10 +165,6 @@
     <message>
         <source>Filter 1:</source>
         <translation>Filtr 1:</translation>
-    </message>
-    <message>
-        <source>H&amp;igh-pass</source>
-        <translation>Ho&amp;rní propust</translation>
     </message>
     <message>
         <source>Second high-pass filter</source>
@@ -253,6 +233,46 @@
     <message>
         <source>Free air, no box</source>
         <translation>Volný prostor, bez skříně</translation>
+    </message>
+    <message>
+        <source>More settings</source>
+        <translation>Další nastavení</translation>
+    </message>
+    <message>
+        <source>key=value, as zunda-plot&apos;s --design takes them</source>
+        <translation>klíč=hodnota, jak je bere --design programu zunda-plot</translation>
+    </message>
+    <message>
+        <source>Settings of the engine that no field above sets, as zunda-plot&apos;s --design takes them</source>
+        <translation>Nastavení výpočtu, která nenastavuje žádné pole výše, jak je bere --design programu zunda-plot</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no setting of the engine that the fields above leave open.</source>
+        <translation>„%1“ není nastavení výpočtu, které pole výše nechávají volné.</translation>
+    </message>
+    <message>
+        <source>&amp;More:</source>
+        <translation>&amp;Další:</translation>
+    </message>
+    <message>
+        <source>Vent si&amp;ze:</source>
+        <translation>Nátr&amp;ubek:</translation>
+    </message>
+    <message>
+        <source>Vent &amp;speed limit:</source>
+        <translation>&amp;Mez rychlosti v nátrubku:</translation>
+    </message>
+    <message>
+        <source>D&amp;rive:</source>
+        <translation>&amp;Buzení:</translation>
+    </message>
+    <message>
+        <source>High-pass &amp;1</source>
+        <translation>Horní propust &amp;1</translation>
+    </message>
+    <message>
+        <source>High-pass &amp;2</source>
+        <translation>Horní propust &amp;2</translation>
     </message>
 </context>
 <context>
