@@ -35,7 +35,7 @@ import sys
 import tempfile
 
 MARK = "\x1edocs-check\x1e"
-SESSION_TIMEOUT = 900  # seconds for one whole session
+SESSION_TIMEOUT = 300  # seconds for one whole session; a command that waits for a window fails it
 
 
 class Command:
