@@ -100,6 +100,10 @@ StudioWindow::StudioWindow(DriverStore& store, QWidget* parent) : QMainWindow(pa
     UpdateTitle();
     const int line = fontMetrics().height();
     resize(line * 90, line * 50);
+    // Where the user left the window and its panels, as people expect of a desktop program.
+    const QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
 }
 
 void StudioWindow::CreatePanels()
@@ -492,8 +496,12 @@ void StudioWindow::ExportAsked(const QString& kind)
 
 void StudioWindow::closeEvent(QCloseEvent* event)
 {
-    if (files->MaySpoil())
+    if (files->MaySpoil()) {
+        QSettings settings;
+        settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+        settings.setValue(QStringLiteral("window/state"), saveState());
         event->accept();
+    }
     else
         event->ignore();
 }

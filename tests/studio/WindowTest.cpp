@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
@@ -478,4 +479,18 @@ TEST_F(StudioTest, EveryMnemonicOfTheWindowIsItsOwn)
             Take(button->text());
     }
     EXPECT_GE(taken.size(), 10u);
+}
+
+TEST_F(StudioTest, TheNextWindowOpensWithThePanelsAsTheLastWasLeft)
+{
+    auto* boxDock = window->findChild<QDockWidget*>(QStringLiteral("boxDock"));
+    ASSERT_NE(boxDock, nullptr);
+    ASSERT_TRUE(boxDock->isVisible());
+    boxDock->close();
+    window->resize(window->minimumSizeHint().width() + 50, 700);
+    const QSize left = window->size();
+    ASSERT_TRUE(window->close());
+    window = OpenWindow();
+    EXPECT_FALSE(window->findChild<QDockWidget*>(QStringLiteral("boxDock"))->isVisible());
+    EXPECT_EQ(window->size(), left);
 }
