@@ -139,6 +139,7 @@ TEST_F(StudioTest, WhatIsNoProjectIsRefusedAndTheDesignsStay)
 TEST_F(StudioTest, AnUntouchedWindowClosesWithoutAQuestionAndAChangedOneAsks)
 {
     auto seen = AnswerBoxes(QMessageBox::Cancel);
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(window->close());
     QTest::qWait(30);
     EXPECT_EQ(seen->boxes, 0);
@@ -146,7 +147,7 @@ TEST_F(StudioTest, AnUntouchedWindowClosesWithoutAQuestionAndAChangedOneAsks)
     window = OpenWindow();
     Action(*window, "addDesign")->trigger();
     ASSERT_TRUE(window->Document().Modified());
-    EXPECT_TRUE(window->windowTitle().contains(QLatin1String("[*]")) || window->isWindowModified());
+    EXPECT_TRUE(window->isWindowModified());
     EXPECT_FALSE(window->close());
     EXPECT_EQ(seen->boxes, 1);
     EXPECT_TRUE(window->isVisible());
