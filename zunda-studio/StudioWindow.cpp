@@ -224,6 +224,21 @@ void StudioWindow::CreateActions()
             &QAction::triggered, this, [this] { ExportAsked(QStringLiteral("zma")); });
     connect(MakeAction("exportBox", tr("Export &box…"), QKeySequence(QStringLiteral("Ctrl+Shift+B"))), &QAction::triggered,
             this, [this] { ExportAsked(QStringLiteral("box")); });
+    connect(MakeAction("rereadDatabase", tr("Read the &database again"), QKeySequence::Refresh),
+            &QAction::triggered, this, [this] {
+                // What zunda-db or Zunda wrote since: the drivers, their source names and
+                // extended values.
+                std::string error;
+                if (!store.Open(store.Database(), error)) {
+                    Warn(this, tr("Read the database again"), QString::fromStdString(error));
+                    return;
+                }
+                drivers->Reload();
+                workedFrom.clear();
+                Rework();
+                ShowCurrent();
+                Say(tr("Read %1: %2 drivers.").arg(QString::fromStdString(store.Database())).arg(store.Drivers().size()));
+            });
     connect(MakeAction("quit", tr("&Quit"), QKeySequence(QStringLiteral("Ctrl+Q"))), &QAction::triggered, this,
             &QWidget::close);
 
@@ -288,6 +303,8 @@ void StudioWindow::CreateMenus()
     file->addActions({act("saveProject"), act("saveProjectAs")});
     file->addSeparator();
     file->addActions({act("exportPicture"), act("exportTable"), act("exportFrd"), act("exportZma"), act("exportBox")});
+    file->addSeparator();
+    file->addAction(act("rereadDatabase"));
     file->addSeparator();
     file->addAction(act("quit"));
 

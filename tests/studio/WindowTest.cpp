@@ -479,6 +479,13 @@ TEST_F(StudioTest, EveryMnemonicOfTheWindowIsItsOwn)
             Take(button->text());
     }
     EXPECT_GE(taken.size(), 10u);
+    // Within each menu, each item's letter is its own too.
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        taken.clear();
+        for (QAction* action : menu->actions())
+            Take(action->text());
+    }
 }
 
 TEST_F(StudioTest, TheNextWindowOpensWithThePanelsAsTheLastWasLeft)

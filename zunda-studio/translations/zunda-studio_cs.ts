@@ -439,7 +439,7 @@
     </message>
     <message>
         <source>Max &amp;power</source>
-        <translation>Největší &amp;výkon</translation>
+        <translation>&amp;Mezní buzení</translation>
     </message>
     <message>
         <source>&amp;Group delay</source>
@@ -531,7 +531,7 @@
     </message>
     <message>
         <source>Export &amp;picture…</source>
-        <translation>Exportovat &amp;obrázek…</translation>
+        <translation>Exportovat o&amp;brázek…</translation>
     </message>
     <message>
         <source>Export &amp;table (CSV)…</source>
@@ -615,7 +615,7 @@
     </message>
     <message>
         <source>Recent pro&amp;jects</source>
-        <translation>Nedávné pro&amp;jekty</translation>
+        <translation>Ne&amp;dávné projekty</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -700,6 +700,18 @@
     <message>
         <source>%1: in free air, only the impedance is drawn.</source>
         <translation>%1: ve volném prostoru se kreslí jen impedance.</translation>
+    </message>
+    <message>
+        <source>Read the &amp;database again</source>
+        <translation>&amp;Znovu načíst databázi</translation>
+    </message>
+    <message>
+        <source>Read the database again</source>
+        <translation>Znovu načíst databázi</translation>
+    </message>
+    <message>
+        <source>Read %1: %2 drivers.</source>
+        <translation>Načteno %1: %2 reproduktorů.</translation>
     </message>
 </context>
 </TS>
