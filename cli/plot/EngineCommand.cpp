@@ -71,6 +71,11 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
+        if ((Limited(engine.graph) || engine.graph == EngineGraph::VentSpeed
+             || (options.format == PlotFormat::Csv && !impedance)) && result.noVentArea)
+            std::cerr << "zunda-plot: note: " << result.label
+                      << ": no vent area given (--sb or --vent-diameter): the vent's air speed and its "
+                         "limit are left out\n";
         if (engine.graph == EngineGraph::VentSpeed && result.design.box.kind == sim::BoxKind::Closed)
             std::cerr << "zunda-plot: note: " << result.label << " is a closed box: it has no vent\n";
         results.push_back(std::move(result));

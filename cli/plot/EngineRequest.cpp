@@ -2,9 +2,11 @@
 
 #include "cli/plot/PlotTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -50,6 +52,30 @@ std::string Short(double value)
     // Labels are read by people: four significant figures say enough.
     const double rounded = std::round(value * 100.0) / 100.0;
     return NumberText(rounded);
+}
+
+/// A vent that a builder can cut: a positive length, and no more air in the vents than
+/// half the box. Beyond that the vent is no lumped mass beside a box of air but most of
+/// the box, which the model does not describe.
+bool CheckVent(const sim::Box& box, std::string& problem)
+{
+    if (!(box.Sb > 0))
+        return true;
+    const double length = sim::VentLength(box);
+    if (!(length > 0)) {
+        problem = "no vent of " + Short(box.Sb) + " cm2 tunes " + Short(box.Vb) + " l to "
+            + Short(box.fb) + " Hz: its length would be " + Short(length)
+            + " cm (give a lower --fb or a smaller --sb)";
+        return false;
+    }
+    const double ventLitres = box.vents * box.Sb * length / 1000.0;
+    if (ventLitres > box.Vb / 2) {
+        problem = "the vents would hold " + Short(ventLitres) + " l of air (" + std::to_string(box.vents)
+            + " x " + Short(box.Sb) + " cm2 x " + Short(length) + " cm), more than half the "
+            + Short(box.Vb) + " l box (give a smaller --sb, fewer --vents or a higher --fb)";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -208,6 +234,16 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
 bool CheckDesign(const EngineDesign& design, std::string& problem)
 {
     const sim::Box& box = design.design.box;
+    // Two ways of saying one thing, both said: which one was meant is a guess.
+    const auto said = [&](const char* key) {
+        return std::find(design.given.begin(), design.given.end(), key) != design.given.end();
+    };
+    for (const auto& [one, other, what] : {std::tuple{"power", "voltage", "the drive"},
+                                           std::tuple{"sb", "vent-diameter", "the vent's area"}})
+        if (said(one) && said(other)) {
+            problem = std::string("--") + one + " and --" + other + " both give " + what + ": give one";
+            return false;
+        }
     if (!(box.Vb > 0)) {
         problem = "no box volume given (--vb LITRES)";
         return false;
@@ -225,7 +261,7 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
         problem = "a vented box needs its tuning (--fb HZ)";
         return false;
     }
-    return true;
+    return CheckVent(box, problem);
 }
 
 bool ParseRange(const std::string& text, double& f1, double& f2, std::string& problem)

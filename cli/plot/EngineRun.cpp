@@ -2,6 +2,7 @@
 
 #include "cli/plot/PlotTable.h"
 #include "core/Csv.h"
+#include "core/NumberText.h"
 #include "core/sim/CurveText.h"
 #include "core/sim/ImpedanceInputs.h"
 #include "text/Text.h"
@@ -46,6 +47,33 @@ std::string BoxText(const EngineResult& r)
     return text;
 }
 
+/// The values the engine takes from the record, within the ranges the speaker window
+/// accepts. A value of 0 or less stands for one not known (fs, Qts and Vas are needed and
+/// checked before); a value the window would never take describes no driver, and a curve
+/// drawn from it (fs 3e38 gives levels of -1400 dB) would be reported as a result.
+bool StoredValuesInRange(const SpeakerRecord& record, const std::string& name, std::string& error)
+{
+    static const struct {
+        Param param;
+        const char* name;
+        const char* unit;
+    } used[] = {{Param::fs, "fs", " Hz"},        {Param::Qts, "Qts", ""},
+                {Param::Vas, "Vas", " l"},       {Param::Pmax, "Pmax", " W"},
+                {Param::sensitivity, "sensitivity", " dB"}, {Param::Znom, "Znom", " ohm"},
+                {Param::Sd, "Sd", " cm2"},       {Param::Xmax, "Xmax", " mm"}};
+    for (const auto& u : used) {
+        const float value = ParamField(record, u.param);
+        if (!(value > 0) || InParamRange(u.param, value))
+            continue;
+        const ParamFormat& range = FormatOf(u.param);
+        error = "driver \"" + name + "\" has " + u.name + " " + ShortestText(value) + u.unit
+            + ", outside the " + NumberText(range.lower) + " to " + NumberText(range.upper) + u.unit
+            + " the speaker window accepts: correct it in Zunda or with zunda-db set";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 sim::Driver EngineDriver(const SpeakerRecord& record)
@@ -71,6 +99,13 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
             + ": a box cannot be worked out without it";
         return false;
     }
+    if (!StoredValuesInRange(record, result.driverName, error))
+        return false;
+    if (!sim::Known(d.driver.Znom) && !request.voltage) {
+        error = "driver \"" + result.driverName + "\" has no nominal impedance (Znom "
+            + NumberText(record.Znom) + " ohm): a drive in watts is watts into Znom";
+        return false;
+    }
     if (request.voltage) {
         if (!sim::Known(d.driver.Znom)) {
             error = "driver \"" + result.driverName
@@ -82,8 +117,7 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
     if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
         result.ventLength = sim::VentLength(d.box);
     sim::AvailableLimits(d, result.missing);
-    if (d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0))
-        result.missing.push_back("vent area");
+    result.noVentArea = d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0);
     result.points = sim::Simulate(d, frequencies);
     result.cutoffs = sim::FindCutoffs(d, frequencies);
     return true;
@@ -162,7 +196,11 @@ std::string EngineCsv(const std::vector<EngineResult>& results)
             + BoxText(r) + "; drive " + NumberText(d.powerW) + " W into Znom "
             + NumberText(d.driver.Znom) + " ohm (" + NumberText(std::sqrt(d.powerW * d.driver.Znom))
             + " V); SPL at 1 m, excursion and vent speed peak; f3_Hz=" + NumberText(r.cutoffs.f3)
-            + " f6_Hz=" + NumberText(r.cutoffs.f6) + " f10_Hz=" + NumberText(r.cutoffs.f10) + "\n";
+            + " f6_Hz=" + NumberText(r.cutoffs.f6) + " f10_Hz=" + NumberText(r.cutoffs.f10);
+        // A response that dips under -3 dB and comes back has an f3 that says too little.
+        if (std::isfinite(r.cutoffs.sagDb))
+            text += " sag_dB=" + NumberText(r.cutoffs.sagDb) + " sag_Hz=" + NumberText(r.cutoffs.sagF);
+        text += "\n";
     }
     text += "design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB,limit\n";
     for (const EngineResult& r : results) {

@@ -17,6 +17,7 @@ struct EngineResult {
     sim::Cutoffs cutoffs;
     double ventLength = 0;  ///< cm, of each vent; vented boxes only
     std::vector<std::string> missing; ///< driver values whose limit is left out
+    bool noVentArea = false;          ///< a vented box without --sb: no vent speed, no vent limit
     std::vector<std::complex<double>> impedance; ///< ohm at each point, when asked for
 };
 

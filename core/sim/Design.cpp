@@ -206,6 +206,31 @@ Cutoffs FindCutoffs(const Design& design, const std::vector<double>& frequencies
                 cutoffs.*w.field = Crossing(h, frequencies[i - 1], frequencies[i], w.target);
                 break;
             }
+    // The samples between which the response crosses −3 dB, either way.
+    std::vector<std::size_t> crossings;
+    for (std::size_t i = 1; i < level.size(); ++i)
+        if ((level[i] > -3.0) != (level[i - 1] > -3.0))
+            crossings.push_back(i);
+    if (crossings.size() < 2 || !std::isfinite(cutoffs.f3))
+        return cutoffs;
+    // The lowest sample from the lowest crossing up to f3, then the minimum between its
+    // neighbours by golden-section search in log f.
+    std::size_t lowest = crossings.front();
+    for (std::size_t i = crossings.front(); i < level.size() && frequencies[i] < cutoffs.f3; ++i)
+        if (level[i] < level[lowest])
+            lowest = i;
+    double a = std::log(frequencies[lowest > 0 ? lowest - 1 : 0]);
+    double b = std::log(frequencies[std::min(lowest + 1, level.size() - 1)]);
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    for (int i = 0; i < 200 && b - a > 1e-12; ++i) {
+        const double c = b - ratio * (b - a), d = a + ratio * (b - a);
+        if (ResponseDb(h, std::exp(c)) < ResponseDb(h, std::exp(d)))
+            b = d;
+        else
+            a = c;
+    }
+    cutoffs.sagF = std::exp(0.5 * (a + b));
+    cutoffs.sagDb = ResponseDb(h, cutoffs.sagF);
     return cutoffs;
 }
 

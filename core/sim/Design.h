@@ -90,9 +90,12 @@ struct Point {
 };
 
 /// The frequencies at which the response is 3, 6 and 10 dB under the passband; NaN where
-/// the range holds none.
+/// the range holds none. Where the response crosses −3 dB more than once, f3 is still the
+/// highest crossing, and the sag is the lowest level between the lowest crossing and f3
+/// (sagDb, in dB, at sagF Hz): what a plain f3 would hide.
 struct Cutoffs {
     double f3 = notKnown, f6 = notKnown, f10 = notKnown;
+    double sagDb = notKnown, sagF = notKnown;
 };
 
 /// The whole response: box and filters, 1 in the passband.

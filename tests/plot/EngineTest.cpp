@@ -24,7 +24,10 @@ protected:
     std::optional<std::string> DatabaseBytes() override
     {
         // A driver whose record has neither a rated power nor an excursion.
-        return *PlotTest::DatabaseBytes() + RecordBytes("NO LIMITS", 30, 0.35f, 50, 0, 90, 6, 8, 200, 0);
+        return *PlotTest::DatabaseBytes() + RecordBytes("NO LIMITS", 30, 0.35f, 50, 0, 90, 6, 8, 200, 0)
+            // Values the speaker window never takes, as a database may hold them.
+            + RecordBytes("HUGE FS", 3e38f) + RecordBytes("NO ZNOM", 30, 0.35f, 50, 60, 90, 6, 0)
+            + RecordBytes("LOUD", 30, 0.35f, 50, 60, 150);
     }
 };
 
@@ -235,6 +238,16 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"closed", "--ql", "7"}, "--ql belongs to the graphs of a box of your own"},
         {{"spl", "--box", "closed", "--vb", "30", "--design", "vb=40", "-o", "two.zma"}, "holds one design, not 2"},
         {{"closed", "-o", "closed.frd"}, "not one of Zunda's windows"},
+        // Inputs that describe no box: a vent that cannot tune it, or one that fills it.
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "150", "--sb", "20"}, "its length would be -3.01 cm (give a lower --fb or a smaller --sb)"},
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--sb", "500"}, "the vents would hold 176.27 l of air (1 x 500 cm2 x 352.54 cm), more than half the 25 l box"},
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--sb", "20", "--vents", "100"}, "fewer --vents"},
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--design", "sb=500"}, "--design 'sb=500': the vents would hold"},
+        // One thing said two ways: which was meant is a guess.
+        {{"spl", "--box", "closed", "--vb", "20", "--power", "5", "--voltage", "4"}, "--power and --voltage both give the drive"},
+        {{"spl", "--box", "closed", "--vb", "20", "--voltage", "4", "--power", "5"}, "--power and --voltage both give the drive"},
+        {{"spl", "--box", "closed", "--vb", "20", "--design", "power=5,voltage=4"}, "--power and --voltage both give the drive"},
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--sb", "20", "--vent-diameter", "5"}, "--sb and --vent-diameter both give the vent's area"},
     };
     for (const Refused& r : refused) {
         std::vector<std::string> arguments = r.arguments;
@@ -245,6 +258,42 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "out.png")) << r.message;
     }
+}
+
+TEST_F(EngineTest, ADesignSaysWhatTheCommandLineSaidOtherwise)
+{
+    // Each source says the drive and the vent once; a design's own word replaces the
+    // command line's.
+    const PlotRun run = Run({"spl", "--driver", "BETA 10", "--box", "vented", "--vb", "40", "--fb", "32",
+                             "--sb", "50", "--power", "2", "--design", "voltage=4,vent-diameter=8",
+                             "--points", "3", "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("; drive 2 W into Znom 8 ohm (4 V)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 vent of 50.26548245743669 cm2"), std::string::npos) << run.out;
+}
+
+TEST_F(EngineTest, StoredValuesThatDescribeNoDriverAreFailures)
+{
+    const struct {
+        const char* driver;
+        const char* message;
+    } stored[] = {
+        {"HUGE FS", "driver \"HUGE FS\" has fs 3e+38 Hz, outside the 5 to 200 Hz the speaker window accepts"},
+        {"LOUD", "driver \"LOUD\" has sensitivity 150 dB, outside the 75 to 115 dB"},
+        {"NO ZNOM", "driver \"NO ZNOM\" has no nominal impedance (Znom 0 ohm): a drive in watts is watts into Znom"},
+    };
+    for (const auto& s : stored) {
+        const PlotRun run = Run({"spl", "--driver", s.driver, "--box", "closed", "--vb", "20", "-o", "out.csv"});
+        EXPECT_EQ(run.exitCode, 1) << s.driver << run.err;
+        EXPECT_NE(run.err.find(s.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "out.csv")) << s.driver;
+    }
+    // A vented box without a vent area says so as the box's, not the driver's.
+    const PlotRun noArea = Run({"max-spl", "--driver", "BETA 10", "--box", "vented", "--vb", "40", "--fb", "32",
+                                "-o", "-"});
+    ASSERT_EQ(noArea.exitCode, 0) << noArea.err;
+    EXPECT_NE(noArea.err.find("no vent area given (--sb or --vent-diameter)"), std::string::npos) << noArea.err;
+    EXPECT_EQ(noArea.err.find("has no vent area"), std::string::npos) << noArea.err;
 }
 
 } // namespace
