@@ -57,11 +57,12 @@ std::string Short(double value)
 /// A vent that a builder can cut: a positive length, and no more air in the vents than
 /// half the box. Beyond that the vent is no lumped mass beside a box of air but most of
 /// the box, which the model does not describe.
-bool CheckVent(const sim::Box& box, std::string& problem)
+bool CheckVent(const sim::Design& design, std::string& problem)
 {
+    const sim::Box& box = design.box;
     if (!(box.Sb > 0))
         return true;
-    const double length = sim::VentLength(box);
+    const double length = VentLengthInAir(design);
     if (!(length > 0)) {
         problem = "no vent of " + Short(box.Sb) + " cm2 tunes " + Short(box.Vb) + " l to "
             + Short(box.fb) + " Hz: its length would be " + Short(length)
@@ -78,7 +79,46 @@ bool CheckVent(const sim::Box& box, std::string& problem)
     return true;
 }
 
+/// One of the air's conditions: a number within its open range (the humidity's ends
+/// included), in the units the option names.
+bool AirCondition(const std::string& key, const std::string& text, sim::AirConditions& conditions,
+                  std::string& problem)
+{
+    static const struct {
+        const char* key;
+        double sim::AirConditions::*field;
+        double lower, upper;
+        bool endsIncluded;
+        const char* says;
+    } conditionsOf[] = {
+        {"temperature", &sim::AirConditions::temperatureC, -50, 60, false, "degrees Celsius above -50 and below 60"},
+        {"pressure", &sim::AirConditions::pressureKPa, 50, 120, false, "kPa above 50 and below 120"},
+        {"humidity", &sim::AirConditions::humidityPercent, 0, 100, true, "per cent from 0 to 100"},
+    };
+    for (const auto& c : conditionsOf) {
+        if (key != c.key)
+            continue;
+        double value = 0;
+        const bool inside = ReadNumber(text, value)
+            && (c.endsIncluded ? value >= c.lower && value <= c.upper : value > c.lower && value < c.upper);
+        if (!inside) {
+            problem = "--" + key + " takes " + c.says + ", not '" + text + "'";
+            return false;
+        }
+        conditions.*c.field = value;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+double VentLengthInAir(const sim::Design& design)
+{
+    sim::Box box = design.box;
+    box.fb = sim::TuningInDefaultAir(box.fb, design.air);
+    return sim::VentLength(box);
+}
 
 bool ParseEngineGraph(const std::string& name, EngineGraph& graph)
 {
@@ -101,7 +141,7 @@ bool IsDesignSetting(const std::string& key)
 {
     static const char* const keys[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql",
                                        "power", "voltage", "highpass", "lt", "vent-limit",
-                                       "label", "driver"};
+                                       "label", "driver", "temperature", "pressure", "humidity"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -152,6 +192,14 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
         if (!Positive(key, value, number, problem))
             return false;
         d.box.ql = number;
+        return true;
+    }
+    if (key == "temperature" || key == "pressure" || key == "humidity") {
+        sim::AirConditions conditions = design.conditions.value_or(sim::AirConditions{});
+        if (!AirCondition(key, value, conditions, problem))
+            return false;
+        design.conditions = conditions;
+        d.air = sim::AirOf(conditions);
         return true;
     }
     if (key == "highpass") {
@@ -218,7 +266,7 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
         if (equals == std::string::npos || !IsDesignSetting(key)) {
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
-                      "driver, label), not '" + item + "'";
+                      "temperature, pressure, humidity, driver, label), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {
@@ -261,7 +309,7 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
         problem = "a vented box needs its tuning (--fb HZ)";
         return false;
     }
-    return CheckVent(box, problem);
+    return CheckVent(design.design, problem);
 }
 
 bool ParseRange(const std::string& text, double& f1, double& f2, std::string& problem)

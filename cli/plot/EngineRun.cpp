@@ -37,6 +37,10 @@ std::string BoxText(const EngineResult& r)
             text += ", " + std::to_string(d.box.vents) + (d.box.vents == 1 ? " vent of " : " vents of ")
                 + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm";
     }
+    if (r.conditions)
+        text += "; air at " + NumberText(r.conditions->temperatureC) + " C, "
+            + NumberText(r.conditions->pressureKPa) + " kPa, " + NumberText(r.conditions->humidityPercent)
+            + " % humidity: " + NumberText(d.air.rho) + " kg/m3, " + NumberText(d.air.c) + " m/s";
     for (const sim::HighPassFilter& hp : d.filters.highPasses)
         text += "; high-pass " + NumberText(hp.f) + " Hz Q " + NumberText(hp.Q);
     if (d.filters.linkwitz) {
@@ -89,6 +93,7 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
     result.driverName = platform::AnsiToUtf8(record.Name());
     result.label = request.label.empty() ? DefaultLabel(request) : request.label;
     result.design = request.design;
+    result.conditions = request.conditions;
     sim::Design& d = result.design;
     d.driver = EngineDriver(record);
     const char* lacking = !sim::Known(d.driver.fs) ? "fs"
@@ -115,7 +120,7 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         d.powerW = *request.voltage * *request.voltage / d.driver.Znom;
     }
     if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
-        result.ventLength = sim::VentLength(d.box);
+        result.ventLength = VentLengthInAir(d);
     sim::AvailableLimits(d, result.missing);
     result.noVentArea = d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0);
     result.points = sim::Simulate(d, frequencies);
@@ -139,10 +144,12 @@ bool AddImpedance(const SpeakerRecord& record, const DriverExtras& extras, Engin
     }
     const sim::Design& d = result.design;
     result.impedance.clear();
+    // The driver's compliance in the box's air, as in the response.
+    const double Vas = d.driver.Vas * sim::StiffnessRatio(d.air);
     for (const sim::Point& p : result.points)
         result.impedance.push_back(d.box.kind == sim::BoxKind::Closed
-            ? sim::ClosedBoxImpedance(p.f, inputs->coil, inputs->driver, d.driver.Vas, d.box.Vb)
-            : sim::VentedBoxImpedance(p.f, inputs->coil, inputs->driver, d.driver.Vas, d.box.Vb,
+            ? sim::ClosedBoxImpedance(p.f, inputs->coil, inputs->driver, Vas, d.box.Vb)
+            : sim::VentedBoxImpedance(p.f, inputs->coil, inputs->driver, Vas, d.box.Vb,
                                       d.box.fb, d.box.ql));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/SpeakerRecord.h"
 
 #include <complex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct EngineResult {
     sim::Cutoffs cutoffs;
     double ventLength = 0;  ///< cm, of each vent; vented boxes only
     std::vector<std::string> missing; ///< driver values whose limit is left out
+    std::optional<sim::AirConditions> conditions; ///< as the command line gave them
     bool noVentArea = false;          ///< a vented box without --sb: no vent speed, no vent limit
     std::vector<std::complex<double>> impedance; ///< ohm at each point, when asked for
 };

@@ -42,12 +42,16 @@ const char* const helpText =
     "  --highpass F[:Q]       second-order high-pass in front (Q 1/sqrt 2); repeatable\n"
     "  --lt F0:Q0:FP:QP       Linkwitz transform in front\n"
     "  --vent-limit M_S       peak air speed that limits the output (default 17)\n"
+    "  --temperature C, --pressure KPA, --humidity PERCENT\n"
+    "                         the air (20, 101.325, 50 for those not given; none\n"
+    "                         given: 1.2 kg/m3 and 343.2 m/s, as Zunda's windows)\n"
     "  --range F1:F2          frequencies in Hz (default 10:1000)\n"
     "  --points N             log-spaced frequencies (default 200)\n"
     "  --label TEXT           the design's name in the legend and the CSV\n"
     "  --design K=V,K=V...    one more design in the same picture, from the settings\n"
     "                         above (box, vb, fb, sb, vent-diameter, vents, ql, power,\n"
-    "                         voltage, highpass, lt, vent-limit, driver, label); what it\n"
+    "                         voltage, highpass, lt, vent-limit, temperature, pressure,\n"
+    "                         humidity, driver, label); what it\n"
     "                         does not say it takes from the command line; repeatable\n"
     "\n"
     "  -o, --output OUT   the file to write\n"
@@ -112,7 +116,8 @@ namespace {
 /// The options that only the graphs of the design engine take.
 const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", "ql", "power",
                                          "voltage", "highpass", "lt", "vent-limit", "label",
-                                         "range", "points", "design"};
+                                         "range", "points", "design", "temperature", "pressure",
+                                         "humidity"};
 
 ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
                         std::string& message)

@@ -34,11 +34,13 @@ TransferFunction BoxResponse(const Design& design)
 {
     const Driver& d = design.driver;
     const Box& box = design.box;
+    // The driver's compliance in the box's air.
+    const double Vas = d.Vas * StiffnessRatio(design.air);
     if (box.kind == BoxKind::Closed) {
-        const ClosedAlignment closed = ClosedBoxAlignment(d.fs, d.Qts, d.Vas, box.Vb);
+        const ClosedAlignment closed = ClosedBoxAlignment(d.fs, d.Qts, Vas, box.Vb);
         return ClosedBoxResponse(closed.fc, closed.Qtc);
     }
-    return VentedBoxResponse(d.fs, d.Qts, d.Vas, box.Vb, box.fb, box.ql);
+    return VentedBoxResponse(d.fs, d.Qts, Vas, box.Vb, box.fb, box.ql);
 }
 
 double ResponseDb(const TransferFunction& h, double f)
@@ -136,6 +138,8 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
     const double passband = d.sensitivity + 10.0 * std::log10(design.powerW);
     // Pressure at the drive over the 97 dB that the excursion constant stands for.
     const double scale = std::pow(10.0, (passband - referenceLevel) / 20.0);
+    // The volume velocity for a level goes as 1/ρ.
+    const double constant = excursionConstant * (Air{}.rho / design.air.rho);
     const double sdM2 = d.Sd / 10000.0;
     const double ventAreaM2 = box.vents * box.Sb / 10000.0;
 
@@ -151,7 +155,7 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
         if (Known(d.sensitivity) && Known(design.powerW)) {
             p.spl = passband + p.response;
             // RMS volume velocity radiated in all, in m³/s: Sd ω y with y from the constant.
-            const double radiated = scale * twoPi * excursionConstant * std::abs(h) / f;
+            const double radiated = scale * twoPi * constant * std::abs(h) / f;
             const double coneFlow = vented ? radiated * std::abs(Response(cone, w)) : radiated;
             if (Known(d.Sd))
                 p.excursion = std::numbers::sqrt2 * coneFlow / (sdM2 * w) * 1000.0;

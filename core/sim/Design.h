@@ -16,6 +16,7 @@
 // - Filters stand in front of the driver: a drive of P watts means P watts where the
 //   filters pass the signal unchanged; at f the driver takes P |F(f)|².
 
+#include "core/sim/Air.h"
 #include "core/sim/TransferFunction.h"
 
 #include <limits>
@@ -74,6 +75,7 @@ struct Design {
     Filters filters;
     double powerW = 1.0;
     double ventLimit = 17.0; ///< m/s, peak air speed in the vent
+    Air air;                 ///< the excursion constant is 0.188 × 1.2 / ρ; Vas counts as ρc² / (ρ0 c0²) × Vas
 };
 
 /// One frequency of a design.

@@ -243,6 +243,9 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--sb", "500"}, "the vents would hold 176.27 l of air (1 x 500 cm2 x 352.54 cm), more than half the 25 l box"},
         {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--sb", "20", "--vents", "100"}, "fewer --vents"},
         {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--design", "sb=500"}, "--design 'sb=500': the vents would hold"},
+        {{"spl", "--box", "closed", "--vb", "20", "--temperature", "-60"}, "--temperature takes degrees Celsius above -50 and below 60, not '-60'"},
+        {{"spl", "--box", "closed", "--vb", "20", "--pressure", "1013"}, "--pressure takes kPa above 50 and below 120"},
+        {{"spl", "--box", "closed", "--vb", "20", "--design", "humidity=101"}, "--humidity takes per cent from 0 to 100"},
         // One thing said two ways: which was meant is a guess.
         {{"spl", "--box", "closed", "--vb", "20", "--power", "5", "--voltage", "4"}, "--power and --voltage both give the drive"},
         {{"spl", "--box", "closed", "--vb", "20", "--voltage", "4", "--power", "5"}, "--power and --voltage both give the drive"},
