@@ -111,6 +111,77 @@ bool AirCondition(const std::string& key, const std::string& text, sim::AirCondi
     return false;
 }
 
+/// Sizes separated by x (or ×), each positive: "5x4x2.5".
+bool Sizes(const std::string& key, const std::string& text, std::size_t count, const char* unit,
+           std::vector<double>& sizes, std::string& problem)
+{
+    std::string plain = text;
+    for (std::size_t at; (at = plain.find("\xc3\x97")) != std::string::npos;)
+        plain.replace(at, 2, "x");
+    sizes.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t x = plain.find('x', start);
+        double value = 0;
+        if (!ReadNumber(plain.substr(start, x - start), value) || value <= 0)
+            break;
+        sizes.push_back(value);
+        if (x == std::string::npos) {
+            if (sizes.size() == count)
+                return true;
+            break;
+        }
+        start = x + 1;
+    }
+    static const char* const shapes[] = {"", "L", "WxH", "LxWxH"};
+    problem = "--" + key + " takes " + shapes[count] + " in " + unit + ", each positive, not '" + text + "'";
+    return false;
+}
+
+bool ApplyPlacement(const std::string& key, const std::string& value, bool spaceSaid,
+                    sim::Placement& place, std::string& problem)
+{
+    std::vector<double> sizes;
+    if (key == "space") {
+        static const struct {
+            const char* name;
+            sim::Space space;
+        } spaces[] = {{"full", sim::Space::Full}, {"half", sim::Space::Half},
+                      {"quarter", sim::Space::Quarter}, {"eighth", sim::Space::Eighth}};
+        for (const auto& s : spaces)
+            if (value == s.name) {
+                place.space = s.space;
+                // A box in a boundary has no baffle step of its own.
+                if (s.space != sim::Space::Full)
+                    place.baffleWidth = 0;
+                return true;
+            }
+        problem = "--space takes full, half, quarter or eighth, not '" + value + "'";
+        return false;
+    }
+    if (key == "room") {
+        if (!Sizes(key, value, 3, "metres", sizes, problem))
+            return false;
+        place.roomLength = *std::max_element(sizes.begin(), sizes.end());
+        place.cabinLength = 0;
+        return true;
+    }
+    if (key == "cabin") {
+        if (!Sizes(key, value, 1, "metres", sizes, problem))
+            return false;
+        place.cabinLength = sizes[0];
+        place.roomLength = 0;
+        return true;
+    }
+    // The baffle: a box standing free, whose front is W mm wide.
+    if (!Sizes(key, value, 2, "mm", sizes, problem))
+        return false;
+    place.baffleWidth = sizes[0] / 1000.0;
+    if (!spaceSaid)
+        place.space = sim::Space::Full;
+    return true;
+}
+
 } // namespace
 
 double VentLengthInAir(const sim::Design& design)
@@ -141,7 +212,8 @@ bool IsDesignSetting(const std::string& key)
 {
     static const char* const keys[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql",
                                        "power", "voltage", "highpass", "lt", "vent-limit",
-                                       "label", "driver", "temperature", "pressure", "humidity"};
+                                       "label", "driver", "temperature", "pressure", "humidity",
+                                       "space", "room", "cabin", "baffle"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -202,6 +274,10 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
         d.air = sim::AirOf(conditions);
         return true;
     }
+    if (key == "space" || key == "room" || key == "cabin" || key == "baffle")
+        return ApplyPlacement(key, value,
+                              std::count(design.given.begin(), design.given.end(), "space") > 0,
+                              d.placement, problem);
     if (key == "highpass") {
         if (!PositiveList(key, value, list, problem))
             return false;
@@ -266,7 +342,7 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
         if (equals == std::string::npos || !IsDesignSetting(key)) {
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
-                      "temperature, pressure, humidity, driver, label), not '" + item + "'";
+                      "temperature, pressure, humidity, space, room, cabin, baffle, driver, label), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {
@@ -287,11 +363,17 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
         return std::find(design.given.begin(), design.given.end(), key) != design.given.end();
     };
     for (const auto& [one, other, what] : {std::tuple{"power", "voltage", "the drive"},
-                                           std::tuple{"sb", "vent-diameter", "the vent's area"}})
+                                           std::tuple{"sb", "vent-diameter", "the vent's area"},
+                                           std::tuple{"room", "cabin", "the space the box plays in"}})
         if (said(one) && said(other)) {
             problem = std::string("--") + one + " and --" + other + " both give " + what + ": give one";
             return false;
         }
+    if (said("baffle") && design.design.placement.space != sim::Space::Full) {
+        problem = "--baffle is the front of a box standing free (--space full): a box in a "
+                  "boundary has no baffle step";
+        return false;
+    }
     if (!(box.Vb > 0)) {
         problem = "no box volume given (--vb LITRES)";
         return false;

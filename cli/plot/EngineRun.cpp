@@ -78,6 +78,26 @@ bool StoredValuesInRange(const SpeakerRecord& record, const std::string& name, s
     return true;
 }
 
+/// Where the level is for: the space, the room or cabin, the baffle.
+std::string PlaceText(const sim::Design& d)
+{
+    const sim::Placement& place = d.placement;
+    static const char* const spaces[] = {"full", "half", "quarter", "eighth"};
+    std::string text = std::string("in ") + spaces[int(place.space)] + " space";
+    if (place.space == sim::Space::Half && place.baffleWidth == 0)
+        text += " (the sensitivity's)";
+    if (place.baffleWidth > 0)
+        text += " with the baffle step of a " + NumberText(place.baffleWidth * 1000) + " mm front (-3 dB at "
+            + NumberText(sim::BaffleStepFrequency(place.baffleWidth, d.air)) + " Hz)";
+    if (place.roomLength > 0)
+        text += ", in a room " + NumberText(place.roomLength) + " m long (pressure zone, +12 dB/octave below "
+            + NumberText(sim::LowestAxialMode(place.roomLength, d.air)) + " Hz)";
+    if (place.cabinLength > 0)
+        text += ", in a cabin " + NumberText(place.cabinLength) + " m long (+12 dB/octave below "
+            + NumberText(sim::LowestAxialMode(place.cabinLength, d.air)) + " Hz)";
+    return text;
+}
+
 } // namespace
 
 sim::Driver EngineDriver(const SpeakerRecord& record)
@@ -173,7 +193,9 @@ std::string ImpedanceCsv(const std::vector<EngineResult>& results)
 
 std::string ResponseFrd(const EngineResult& r)
 {
-    const sim::TransferFunction h = sim::SystemResponse(r.design);
+    // The phase of all that shapes the level, the place included.
+    const sim::TransferFunction h =
+        sim::Cascade(sim::SystemResponse(r.design), sim::PlacementResponse(r.design.placement, r.design.air));
     std::vector<sim::CurvePoint> points;
     for (const sim::Point& p : r.points)
         points.push_back({p.f, p.spl,
@@ -202,7 +224,7 @@ std::string EngineCsv(const std::vector<EngineResult>& results)
         text += "# design " + OneLine(r.label) + ": driver " + OneLine(r.driverName) + "; "
             + BoxText(r) + "; drive " + NumberText(d.powerW) + " W into Znom "
             + NumberText(d.driver.Znom) + " ohm (" + NumberText(std::sqrt(d.powerW * d.driver.Znom))
-            + " V); SPL at 1 m, excursion and vent speed peak; f3_Hz=" + NumberText(r.cutoffs.f3)
+            + " V); SPL at 1 m " + PlaceText(d) + ", excursion and vent speed peak; f3_Hz=" + NumberText(r.cutoffs.f3)
             + " f6_Hz=" + NumberText(r.cutoffs.f6) + " f10_Hz=" + NumberText(r.cutoffs.f10);
         // A response that dips under -3 dB and comes back has an f3 that says too little.
         if (std::isfinite(r.cutoffs.sagDb))

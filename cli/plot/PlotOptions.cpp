@@ -42,6 +42,12 @@ const char* const helpText =
     "  --highpass F[:Q]       second-order high-pass in front (Q 1/sqrt 2); repeatable\n"
     "  --lt F0:Q0:FP:QP       Linkwitz transform in front\n"
     "  --vent-limit M_S       peak air speed that limits the output (default 17)\n"
+    "  --space full|half|quarter|eighth\n"
+    "                         what the box radiates into (default half: the\n"
+    "                         sensitivity's own)\n"
+    "  --room LxWxH           a room in metres: +12 dB/octave below its lowest mode\n"
+    "  --cabin L              a car's cabin L metres long: the same below c/(2L)\n"
+    "  --baffle WxH           the front in mm of a box standing free: its baffle step\n"
     "  --temperature C, --pressure KPA, --humidity PERCENT\n"
     "                         the air (20, 101.325, 50 for those not given; none\n"
     "                         given: 1.2 kg/m3 and 343.2 m/s, as Zunda's windows)\n"
@@ -50,8 +56,9 @@ const char* const helpText =
     "  --label TEXT           the design's name in the legend and the CSV\n"
     "  --design K=V,K=V...    one more design in the same picture, from the settings\n"
     "                         above (box, vb, fb, sb, vent-diameter, vents, ql, power,\n"
-    "                         voltage, highpass, lt, vent-limit, temperature, pressure,\n"
-    "                         humidity, driver, label); what it\n"
+    "                         voltage, highpass, lt, vent-limit, space, room, cabin,\n"
+    "                         baffle, temperature, pressure, humidity, driver, label);\n"
+    "                         what it\n"
     "                         does not say it takes from the command line; repeatable\n"
     "\n"
     "  -o, --output OUT   the file to write\n"
@@ -117,7 +124,7 @@ namespace {
 const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", "ql", "power",
                                          "voltage", "highpass", "lt", "vent-limit", "label",
                                          "range", "points", "design", "temperature", "pressure",
-                                         "humidity"};
+                                         "humidity", "space", "room", "cabin", "baffle"};
 
 ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
                         std::string& message)

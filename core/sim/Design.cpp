@@ -133,6 +133,7 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
     const TransferFunction total = Cascade(BoxResponse(design), filters);
     const TransferFunction cone = vented ? VentedConeShare(box.fb, box.ql) : TransferFunction{};
     const TransferFunction vent = vented ? VentedVentShare(box.fb) : TransferFunction{};
+    const TransferFunction place = PlacementResponse(design.placement, design.air);
     std::vector<std::string> ignored;
     const std::vector<Limit> limits = AvailableLimits(design, ignored);
     const double passband = d.sensitivity + 10.0 * std::log10(design.powerW);
@@ -152,8 +153,9 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
         const std::complex<double> h = Response(total, w);
         p.response = Decibels(std::abs(h));
         p.groupDelay = 1000.0 * GroupDelay(total, w);
+        p.placement = Decibels(std::abs(Response(place, w)));
         if (Known(d.sensitivity) && Known(design.powerW)) {
-            p.spl = passband + p.response;
+            p.spl = passband + p.response + p.placement;
             // RMS volume velocity radiated in all, in m³/s: Sd ω y with y from the constant.
             const double radiated = scale * twoPi * constant * std::abs(h) / f;
             const double coneFlow = vented ? radiated * std::abs(Response(cone, w)) : radiated;
@@ -187,7 +189,7 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
             }
         }
         if (p.limit != Limit::None)
-            p.maxSpl = d.sensitivity + 10.0 * std::log10(p.maxPower) + p.response;
+            p.maxSpl = d.sensitivity + 10.0 * std::log10(p.maxPower) + p.response + p.placement;
         points.push_back(p);
     }
     return points;

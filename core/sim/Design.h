@@ -17,6 +17,7 @@
 //   filters pass the signal unchanged; at f the driver takes P |F(f)|².
 
 #include "core/sim/Air.h"
+#include "core/sim/Placement.h"
 #include "core/sim/TransferFunction.h"
 
 #include <limits>
@@ -76,18 +77,20 @@ struct Design {
     double powerW = 1.0;
     double ventLimit = 17.0; ///< m/s, peak air speed in the vent
     Air air;                 ///< the excursion constant is 0.188 × 1.2 / ρ; Vas counts as ρc² / (ρ0 c0²) × Vas
+    Placement placement;     ///< adds to the levels only, never to the cone's motion
 };
 
 /// One frequency of a design.
 struct Point {
     double f = 0;             ///< Hz
     double response = 0;      ///< dB, the whole response relative to the passband (L)
-    double spl = notKnown;    ///< dB at the design's drive; missing without a sensitivity
+    double placement = 0;     ///< dB, the gain of the box's place against half space
+    double spl = notKnown;    ///< dB at the design's drive, placement included; missing without a sensitivity
     double excursion = notKnown; ///< mm peak at the drive; missing without Sd
     double ventSpeed = notKnown; ///< m/s peak at the drive; vented boxes only
     double groupDelay = 0;    ///< ms
     double maxPower = notKnown; ///< W of drive at which the first limit binds
-    double maxSpl = notKnown; ///< dB at that drive
+    double maxSpl = notKnown; ///< dB at that drive, placement included
     Limit limit = Limit::None;
 };
 

@@ -246,6 +246,12 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "closed", "--vb", "20", "--temperature", "-60"}, "--temperature takes degrees Celsius above -50 and below 60, not '-60'"},
         {{"spl", "--box", "closed", "--vb", "20", "--pressure", "1013"}, "--pressure takes kPa above 50 and below 120"},
         {{"spl", "--box", "closed", "--vb", "20", "--design", "humidity=101"}, "--humidity takes per cent from 0 to 100"},
+        {{"spl", "--box", "closed", "--vb", "20", "--space", "outer"}, "--space takes full, half, quarter or eighth"},
+        {{"spl", "--box", "closed", "--vb", "20", "--room", "5x4"}, "--room takes LxWxH in metres"},
+        {{"spl", "--box", "closed", "--vb", "20", "--baffle", "300x-2"}, "--baffle takes WxH in mm"},
+        {{"spl", "--box", "closed", "--vb", "20", "--space", "quarter", "--baffle", "300x400"}, "--baffle is the front of a box standing free"},
+        {{"spl", "--box", "closed", "--vb", "20", "--baffle", "300x400", "--space", "half"}, "--baffle is the front of a box standing free"},
+        {{"spl", "--box", "closed", "--vb", "20", "--room", "5x4x3", "--cabin", "3"}, "--room and --cabin both give the space"},
         // One thing said two ways: which was meant is a guess.
         {{"spl", "--box", "closed", "--vb", "20", "--power", "5", "--voltage", "4"}, "--power and --voltage both give the drive"},
         {{"spl", "--box", "closed", "--vb", "20", "--voltage", "4", "--power", "5"}, "--power and --voltage both give the drive"},
@@ -297,6 +303,40 @@ TEST_F(EngineTest, StoredValuesThatDescribeNoDriverAreFailures)
     ASSERT_EQ(noArea.exitCode, 0) << noArea.err;
     EXPECT_NE(noArea.err.find("no vent area given (--sb or --vent-diameter)"), std::string::npos) << noArea.err;
     EXPECT_EQ(noArea.err.find("has no vent area"), std::string::npos) << noArea.err;
+}
+
+TEST_F(EngineTest, ThePlaceAndTheAirAreSaidAndChangeOnlyWhatTheyShould)
+{
+    const std::vector<std::string> box = {"spl", "--driver", "BETA 10", "--box", "vented", "--vb", "40",
+                                          "--fb", "32", "--sb", "50", "--range", "10:40", "--points", "4", "-o", "-"};
+    std::vector<std::string> corner = box;
+    corner.insert(corner.end(), {"--space", "eighth", "--temperature", "0", "--humidity", "0"});
+    std::vector<std::string> cold = box;
+    cold.insert(cold.end(), {"--temperature", "0", "--humidity", "0"});
+    const PlotRun a = Run(cold), b = Run(corner), plain = Run(box);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(plain.out.find("SPL at 1 m in half space (the sensitivity's)"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.find("air at"), std::string::npos) << plain.out;
+    EXPECT_NE(b.out.find("SPL at 1 m in eighth space"), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("air at 0 C, 101.325 kPa, 0 % humidity: 1.293"), std::string::npos) << b.out;
+    // Colder air carries sound slower: the same tuning wants a shorter vent, (L + e) going
+    // as c² (331.3 / 343.2)², e = 0.91 √50.
+    const auto length = [](const std::string& out) {
+        const std::size_t at = out.find("length ") + 7;
+        return Cell(out.substr(at, out.find(' ', at) - at));
+    };
+    const double e = 0.91 * std::sqrt(50.0);
+    EXPECT_NEAR((length(a.out) + e) / (length(plain.out) + e), std::pow(331.3155 / 343.2, 2), 1e-4);
+    // A corner: 12 dB more at every frequency here, the cone as in half space.
+    const auto ra = CsvRows(a.out), rb = CsvRows(b.out);
+    ASSERT_EQ(ra.size(), rb.size());
+    for (std::size_t r = 2; r < ra.size(); ++r) {
+        EXPECT_NEAR(Cell(rb[r][2]) - Cell(ra[r][2]), 12.0412, 1e-3) << r;
+        EXPECT_EQ(rb[r][3], ra[r][3]) << r;
+        EXPECT_EQ(rb[r][6], ra[r][6]) << r;
+    }
 }
 
 } // namespace

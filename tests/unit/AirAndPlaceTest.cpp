@@ -3,6 +3,7 @@
 
 #include "core/sim/Air.h"
 #include "core/sim/Design.h"
+#include "core/sim/Placement.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,66 @@ TEST(SimAir, TheVentIsAHelmholtzResonatorInItsAir)
     Box inWarm = box;
     inWarm.fb = TuningInDefaultAir(box.fb, warm);
     EXPECT_NEAR((VentLength(inWarm) + e) / (VentLength(box) + e), std::pow(warm.c / 343.2, 2), 1e-12);
+}
+
+double Db(const TransferFunction& h, double f) { return 20 * std::log10(std::abs(Response(h, 2 * pi * f))); }
+
+TEST(SimPlacement, EachGainAgainstItsClosedForm)
+{
+    // Spaces: 20 log10(2π / Ω).
+    const struct {
+        Space space;
+        double db;
+    } spaces[] = {{Space::Full, -6.0206}, {Space::Half, 0}, {Space::Quarter, 6.0206}, {Space::Eighth, 12.0412}};
+    for (const auto& s : spaces)
+        for (double f : {5.0, 50.0, 500.0})
+            EXPECT_NEAR(Db(SpaceGain(s.space), f), s.db, 1e-4);
+
+    // The pressure zone of a room 5 m long: its lowest axial mode at 343.2 / 10 Hz,
+    // |G|² = 1 + (f0/f)⁴: 12 dB per octave below, +3 dB at f0, nothing above.
+    const double f0 = LowestAxialMode(5, Air{});
+    EXPECT_DOUBLE_EQ(f0, 34.32);
+    const TransferFunction room = PressureZone(f0);
+    for (double x : {0.05, 0.25, 0.5, 1.0, 2.0, 10.0})
+        EXPECT_NEAR(Db(room, f0 * x), 10 * std::log10(1 + std::pow(x, -4.0)), 1e-9) << x;
+    EXPECT_NEAR(Db(room, f0 / 16) - Db(room, f0 / 8), 12.04, 0.01); // an octave far below
+
+    // The baffle step of a 0.3 m front: −6.02 dB far below, 0 far above, −3 dB at 115 / 0.3.
+    const TransferFunction baffle = BaffleStep(0.3, Air{});
+    EXPECT_NEAR(BaffleStepFrequency(0.3, Air{}), 383.33, 0.01);
+    EXPECT_NEAR(Db(baffle, 1), -6.0206, 1e-3);
+    EXPECT_NEAR(Db(baffle, 100000), 0, 1e-3);
+    EXPECT_NEAR(Db(baffle, 115 / 0.3), 10 * std::log10(0.5), 1e-12);
+    // In warmer air the wavelength is longer and the step moves up with c.
+    const Air warm = AirOf({40, 101.325, 0});
+    EXPECT_NEAR(BaffleStepFrequency(0.3, warm) / BaffleStepFrequency(0.3, Air{}), warm.c / 343.2, 1e-12);
+}
+
+TEST(SimPlacement, ThePlaceMovesTheLevelAndNeverTheCone)
+{
+    // The eighth space is the half space plus 12 dB at low frequency; a room adds its
+    // pressure zone. Excursion, vent speed and the drive at which a limit binds stay.
+    Design half = Closed();
+    half.box = {BoxKind::Vented, 20, 40, 30, 1, 7};
+    Design corner = half;
+    corner.placement.space = Space::Eighth;
+    corner.placement.roomLength = 5;
+    const std::vector<double> f = LogSweep(10, 1000, 40);
+    const std::vector<Point> a = Simulate(half, f), b = Simulate(corner, f);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const double zone = 10 * std::log10(1 + std::pow(f[i] / 34.32, -4.0));
+        EXPECT_NEAR(b[i].spl - a[i].spl, 12.0412 + zone, 1e-4) << f[i];
+        EXPECT_NEAR(b[i].maxSpl - a[i].maxSpl, 12.0412 + zone, 1e-4) << f[i];
+        EXPECT_EQ(b[i].excursion, a[i].excursion);
+        EXPECT_EQ(b[i].ventSpeed, a[i].ventSpeed);
+        EXPECT_EQ(b[i].maxPower, a[i].maxPower);
+        EXPECT_EQ(b[i].response, a[i].response);
+    }
+    // A baffle takes the box into full space below its step: −6 dB there, 0 far above.
+    Design free = half;
+    free.placement.baffleWidth = 0.2;
+    EXPECT_NEAR(Simulate(free, {10.0})[0].spl - Simulate(half, {10.0})[0].spl, -6.02, 0.01);
+    EXPECT_NEAR(Simulate(free, {20000.0})[0].spl - Simulate(half, {20000.0})[0].spl, 0, 0.01);
 }
 
 } // namespace
