@@ -4,13 +4,16 @@
 // for a level, the vent's length and air speed, the stiffness of the air in the box, the
 // frequencies of rooms and baffles) takes them from here.
 
+#include <numbers>
+
 namespace sim {
 
-/// ρ in kg/m³ and c in m/s. The default is the air the program has always used: 1.2 kg/m³
-/// (in the excursion constant 0.188 = 1.416 / (2π · 1.2)) and 343.2 m/s (in the vent
-/// formula's 29831 ≈ 10 c² / (4π²)); a design without conditions keeps those numbers.
+/// ρ in kg/m³ and c in m/s. The default is the air the program has always used: the
+/// density the excursion constant 0.188 stands for (1.416 Pa / (2π 0.188) = 1.199 kg/m³,
+/// the engine's airDensity) and 343.2 m/s (in the vent formula's 29831 ≈ 10 c² / (4π²));
+/// a design without conditions keeps those numbers.
 struct Air {
-    double rho = 1.2;
+    double rho = 1.416 / (2.0 * std::numbers::pi * 0.188);
     double c = 343.2;
 };
 

@@ -37,7 +37,7 @@ TEST(SimAir, DensityAndSpeedOfSoundAgainstAHandTable)
     EXPECT_GT(AirOf({20, 101.325, 80}).c, AirOf({20, 101.325, 0}).c);
     EXPECT_LT(AirOf({20, 101.325, 80}).rho, AirOf({20, 101.325, 0}).rho);
     // Without conditions the engine keeps its constants.
-    EXPECT_EQ(Air{}.rho, 1.2);
+    EXPECT_EQ(Air{}.rho, 1.416 / (2 * pi * 0.188));
     EXPECT_EQ(Air{}.c, 343.2);
     EXPECT_EQ(StiffnessRatio(Air{}), 1.0);
 }
@@ -67,11 +67,11 @@ TEST(SimAir, ThePistonLimitFollowsTheDensity)
 TEST(SimAir, TheBoxsAirSpringGoesWithThePressure)
 {
     // An ideal gas springs with γ p: at 80 kPa the box is softer by 80 / 101.325 against
-    // the air Vas was given in (ρc² = 1.2 × 343.2², within 0.4 % of γ p0), so fc =
+    // the air Vas was given in (ρc² = 1.199 × 343.2², within 0.5 % of γ p0), so fc =
     // fs √(1 + Vas × ratio / Vb).
     Design d = Closed();
     d.air = AirOf({20, 80, 0});
-    const double ratio = 1.4 * 80000 / (1.2 * 343.2 * 343.2);
+    const double ratio = 1.4 * 80000 / (Air{}.rho * 343.2 * 343.2);
     EXPECT_NEAR(StiffnessRatio(d.air), ratio, ratio * 2e-3);
     const double fc = 33 * std::sqrt(1 + 39 * StiffnessRatio(d.air) / 15);
     // A second-order high-pass lags its asymptote by 90° at fc.
