@@ -206,7 +206,7 @@ bool IsDesignSetting(const std::string& key)
     static const char* const keys[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql",
                                        "power", "voltage", "highpass", "lt", "vent-limit",
                                        "label", "driver", "temperature", "pressure", "humidity",
-                                       "space", "room", "cabin", "baffle"};
+                                       "space", "room", "cabin", "baffle", "qa"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -247,6 +247,16 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
             return false;
         }
         d.box.vents = count;
+        return true;
+    }
+    if (key == "qa") {
+        if (value == "inf" || value == "infinity") {
+            d.box.qa = std::numeric_limits<double>::infinity();
+            return true;
+        }
+        if (!Positive(key, value, number, problem))
+            return false;
+        d.box.qa = number;
         return true;
     }
     if (key == "ql") {
@@ -335,7 +345,7 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
         if (equals == std::string::npos || !IsDesignSetting(key)) {
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
-                      "temperature, pressure, humidity, space, room, cabin, baffle, driver, label), not '" + item + "'";
+                      "qa, temperature, pressure, humidity, space, room, cabin, baffle, driver, label), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {
@@ -369,7 +379,7 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
     }
     if (design.freeAir) {
         for (const std::string& key : design.given)
-            for (const char* boxed : {"vb", "fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
+            for (const char* boxed : {"vb", "fb", "sb", "vent-diameter", "vents", "ql", "qa", "vent-limit"})
                 if (key == boxed) {
                     problem = "--" + key + " belongs to a box: a driver in free air (--box free-air) has none";
                     return false;
@@ -388,6 +398,10 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
                     return false;
                 }
         return true;
+    }
+    if (std::find(design.given.begin(), design.given.end(), "qa") != design.given.end()) {
+        problem = "--qa belongs to a closed box (--box closed): a vented box's losses are --ql";
+        return false;
     }
     if (!(box.fb > 0)) {
         problem = "a vented box needs its tuning (--fb HZ)";
@@ -429,7 +443,7 @@ std::string DefaultLabel(const EngineDesign& design)
     if (design.freeAir)
         label += "free air";
     else if (d.box.kind == sim::BoxKind::Closed)
-        label += "closed " + Short(d.box.Vb) + " l";
+        label += "closed " + Short(d.box.Vb) + " l" + (std::isinf(d.box.qa) ? "" : " Qa " + Short(d.box.qa));
     else {
         label += "vented " + Short(d.box.Vb) + " l fb " + Short(d.box.fb) + " Hz";
         if (!std::isinf(d.box.ql))

@@ -3,6 +3,7 @@
 #include "cli/plot/PlotTable.h"
 #include "core/Csv.h"
 #include "core/NumberText.h"
+#include "core/sim/Absorption.h"
 #include "core/sim/CurveText.h"
 #include "core/sim/ImpedanceInputs.h"
 #include "text/CodePage.h"
@@ -29,9 +30,13 @@ std::string BoxText(const EngineResult& r)
     if (r.freeAir)
         text = "driver in free air";
     else if (d.box.kind == sim::BoxKind::Closed) {
-        const double factor = std::sqrt(d.driver.Vas / d.box.Vb + 1.0);
+        // In the box's air, as the engine takes it.
+        const double factor = std::sqrt(d.driver.Vas * sim::StiffnessRatio(d.air) / d.box.Vb + 1.0);
         text = "closed box Vb " + NumberText(d.box.Vb) + " l, fc " + NumberText(d.driver.fs * factor)
             + " Hz, Qtc " + NumberText(d.driver.Qts * factor);
+        if (!std::isinf(d.box.qa))
+            text += ", Qa " + NumberText(d.box.qa) + " (Qtc with it "
+                + NumberText(sim::QtcWithAbsorption(d.driver.Qts * factor, d.box.qa)) + ")";
     } else {
         text = "vented box Vb " + NumberText(d.box.Vb) + " l, fb " + NumberText(d.box.fb) + " Hz, QL "
             + (std::isinf(d.box.ql) ? std::string("inf") : NumberText(d.box.ql));
@@ -179,7 +184,7 @@ bool AddImpedance(const SpeakerRecord& record, const DriverExtras& extras, Engin
         result.impedance.push_back(result.freeAir
             ? sim::FreeAirImpedance(p.f, inputs->coil, inputs->driver)
             : d.box.kind == sim::BoxKind::Closed
-            ? sim::ClosedBoxImpedance(p.f, inputs->coil, inputs->driver, Vas, d.box.Vb)
+            ? sim::AbsorbingClosedBoxImpedance(p.f, inputs->coil, inputs->driver, Vas, d.box.Vb, d.box.qa)
             : sim::VentedBoxImpedance(p.f, inputs->coil, inputs->driver, Vas, d.box.Vb,
                                       d.box.fb, d.box.ql));
     return true;

@@ -41,6 +41,7 @@ const char* const helpText =
     "  --sb CM2               area of each vent, or --vent-diameter CM\n"
     "  --vents N              number of vents (default 1)\n"
     "  --ql Q                 leakage losses of a vented box (default inf: none)\n"
+    "  --qa Q                 absorption losses of a closed box (default inf: none)\n"
     "  --power W              drive into the nominal impedance (default 1),\n"
     "  --voltage V            or instead as a voltage, P = V^2 / Znom\n"
     "  --highpass F[:Q]       second-order high-pass in front (Q 1/sqrt 2); repeatable\n"
@@ -60,7 +61,7 @@ const char* const helpText =
     "  --label TEXT           the design's name in the legend and the CSV\n"
     "  --design K=V,K=V...    one more design in the same picture, from the settings\n"
     "                         above (box, vb, fb, sb, vent-diameter, vents, ql, power,\n"
-    "                         voltage, highpass, lt, vent-limit, space, room, cabin,\n"
+    "                         voltage, highpass, lt, vent-limit, qa, space, room, cabin,\n"
     "                         baffle, temperature, pressure, humidity, driver, label);\n"
     "                         what it\n"
     "                         does not say it takes from the command line; repeatable\n"
@@ -128,7 +129,7 @@ namespace {
 const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", "ql", "power",
                                          "voltage", "highpass", "lt", "vent-limit", "label",
                                          "range", "points", "design", "temperature", "pressure",
-                                         "humidity", "space", "room", "cabin", "baffle"};
+                                         "humidity", "space", "room", "cabin", "baffle", "qa"};
 
 ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
                         std::string& message)

@@ -1,5 +1,6 @@
 #include "core/sim/BoxImpedance.h"
 
+#include "core/sim/Absorption.h"
 #include "core/sim/Bandpass.h"
 #include "core/sim/DriverArray.h"
 #include "core/sim/PassiveRadiator.h"
@@ -33,7 +34,7 @@ std::complex<double> DesignImpedance(double f, const VoiceCoil& coil, const Susp
     std::complex<double> z;
     switch (box.kind) {
     case BoxKind::Closed:
-        z = ClosedBoxImpedance(f, coil, suspension, Vas, box.Vb);
+        z = AbsorbingClosedBoxImpedance(f, coil, suspension, Vas, box.Vb, box.qa);
         break;
     case BoxKind::Vented:
         z = VentedBoxImpedance(f, coil, suspension, Vas, box.Vb, box.fb, box.ql);

@@ -1,5 +1,6 @@
 #include "core/sim/BoxModel.h"
 
+#include "core/sim/Absorption.h"
 #include "core/sim/Bandpass.h"
 #include "core/sim/Boxes.h"
 #include "core/sim/Design.h"
@@ -17,7 +18,7 @@ BoxModel ModelOf(const Design& design)
     switch (box.kind) {
     case BoxKind::Closed: {
         const ClosedAlignment closed = ClosedBoxAlignment(d.fs, d.Qts, d.Vas, box.Vb);
-        model.response = ClosedBoxResponse(closed.fc, closed.Qtc);
+        model.response = ClosedBoxResponse(closed.fc, QtcWithAbsorption(closed.Qtc, box.qa));
         model.cone = model.response;
         break;
     }

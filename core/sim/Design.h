@@ -59,6 +59,7 @@ struct Box {
     double rearSb = 0;      ///< cm², the area of each rear vent
     int rearVents = 1;
     PassiveRadiator radiator = {}; ///< passive-radiator boxes only
+    double qa = std::numeric_limits<double>::infinity(); ///< closed box: absorption Q; infinity: none
 };
 
 /// Several drivers as one; see DriverArray.h.

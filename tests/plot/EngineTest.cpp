@@ -292,6 +292,8 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "closed", "--vb", "20", "--space", "quarter", "--baffle", "300x400"}, "--baffle is the front of a box standing free"},
         {{"spl", "--box", "closed", "--vb", "20", "--baffle", "300x400", "--space", "half"}, "--baffle is the front of a box standing free"},
         {{"spl", "--box", "closed", "--vb", "20", "--room", "5x4x3", "--cabin", "3"}, "--room and --cabin both give the space"},
+        {{"spl", "--box", "vented", "--vb", "20", "--fb", "40", "--qa", "10"}, "--qa belongs to a closed box (--box closed): a vented box's losses are --ql"},
+        {{"spl", "--box", "closed", "--vb", "20", "--qa", "0"}, "--qa takes a positive number"},
         // One thing said two ways: which was meant is a guess.
         {{"spl", "--box", "closed", "--vb", "20", "--power", "5", "--voltage", "4"}, "--power and --voltage both give the drive"},
         {{"spl", "--box", "closed", "--vb", "20", "--voltage", "4", "--power", "5"}, "--power and --voltage both give the drive"},
