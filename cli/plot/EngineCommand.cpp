@@ -5,6 +5,7 @@
 #include "cli/plot/PlotSession.h"
 #include "cli/db/ExtrasFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -21,8 +22,10 @@ int RunEngineCommand(const PlotOptions& options)
     // The extended values live beside the database; read before the program starts on its
     // copy of the database elsewhere.
     const bool impedance = engine.graph == EngineGraph::Impedance || options.format == PlotFormat::Zma;
+    const bool coil = std::any_of(engine.designs.begin(), engine.designs.end(),
+                                  [](const EngineDesign& d) { return d.electricalFull; });
     ExtrasFile extras;
-    if (impedance && !ReadExtrasFile(options.request.db.string(), extras, error)) {
+    if ((impedance || coil) && !ReadExtrasFile(options.request.db.string(), extras, error)) {
         std::cerr << "zunda-plot: " << error << "\n";
         return 1;
     }
@@ -46,7 +49,9 @@ int RunEngineCommand(const PlotOptions& options)
             driver = session.CurrentDriver();
         }
         EngineResult result;
-        if (!RunDesign(design, driver, frequencies, result, error)) {
+        const int found = extras.Find(driver.Name());
+        if (!RunDesign(design, driver, frequencies, result, error,
+                       found < 0 ? nullptr : &extras.entries[std::size_t(found)])) {
             std::cerr << "zunda-plot: " << error << "\n";
             return 1;
         }

@@ -206,7 +206,8 @@ bool IsDesignSetting(const std::string& key)
     static const char* const keys[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql",
                                        "power", "voltage", "highpass", "lt", "vent-limit",
                                        "label", "driver", "temperature", "pressure", "humidity",
-                                       "space", "room", "cabin", "baffle", "qa"};
+                                       "space", "room", "cabin", "baffle", "qa", "electrical",
+                                       "drive-into"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -247,6 +248,16 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
             return false;
         }
         d.box.vents = count;
+        return true;
+    }
+    if (key == "electrical" || key == "drive-into") {
+        const bool electrical = key == "electrical";
+        const char* const choices[2] = {electrical ? "ideal" : "znom", electrical ? "full" : "re"};
+        if (value != choices[0] && value != choices[1]) {
+            problem = "--" + key + " takes " + choices[0] + " or " + choices[1] + ", not '" + value + "'";
+            return false;
+        }
+        (electrical ? design.electricalFull : design.driveIntoRe) = value == choices[1];
         return true;
     }
     if (key == "qa") {
@@ -345,7 +356,8 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
         if (equals == std::string::npos || !IsDesignSetting(key)) {
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
-                      "qa, temperature, pressure, humidity, space, room, cabin, baffle, driver, label), not '" + item + "'";
+                      "qa, temperature, pressure, humidity, space, room, cabin, baffle, electrical, "
+                      "drive-into, driver, label), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {

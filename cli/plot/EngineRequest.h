@@ -18,6 +18,8 @@ struct EngineDesign {
     std::vector<std::string> given;    ///< the settings said for this design, in order
     /// Temperature, pressure and humidity when any is given; design.air follows from them.
     std::optional<sim::AirConditions> conditions;
+    bool electricalFull = false;       ///< the voice coil's impedance in the response (--electrical full)
+    bool driveIntoRe = false;          ///< watts into Re rather than Znom (--drive-into re)
     bool freeAir = false;              ///< the driver alone, in no box (--box free-air)
 };
 

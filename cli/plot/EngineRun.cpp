@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/sim/Absorption.h"
 #include "core/sim/CurveText.h"
+#include "core/sim/Electrical.h"
 #include "core/sim/ImpedanceInputs.h"
 #include "text/CodePage.h"
 
@@ -85,6 +86,18 @@ bool StoredValuesInRange(const SpeakerRecord& record, const std::string& name, s
     return true;
 }
 
+/// The drive in the user's convention: watts into Znom or into Re, and the voltage.
+std::string DriveText(const EngineResult& r)
+{
+    const sim::Design& d = r.design;
+    const bool re = r.driveIntoRe;
+    std::string text = "drive " + NumberText(r.driveW) + (re ? " W into Re " : " W into Znom ")
+        + NumberText(r.driveOhm) + " ohm (" + NumberText(std::sqrt(d.powerW * d.driver.Znom)) + " V)";
+    if (r.electricalFull)
+        text += " across the voice coil's impedance";
+    return text;
+}
+
 /// Where the level is for: the space, the room or cabin, the baffle.
 std::string PlaceText(const sim::Design& d)
 {
@@ -114,7 +127,8 @@ sim::Driver EngineDriver(const SpeakerRecord& record)
 }
 
 bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
-               const std::vector<double>& frequencies, EngineResult& result, std::string& error)
+               const std::vector<double>& frequencies, EngineResult& result, std::string& error,
+               const DriverExtras* extras)
 {
     result = {};
     result.driverName = codepage::AnsiToUtf8(record.Name());
@@ -133,6 +147,13 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
     }
     if (!StoredValuesInRange(record, result.driverName, error))
         return false;
+    result.freeAir = request.freeAir;
+    if (result.freeAir) {
+        // Nothing but the impedance is drawn of a driver that no box holds.
+        for (double f : frequencies)
+            result.points.push_back(sim::Point{.f = f});
+        return true;
+    }
     if (!sim::Known(d.driver.Znom) && !request.voltage) {
         error = "driver \"" + result.driverName + "\" has no nominal impedance (Znom "
             + NumberText(record.Znom) + " ohm): a drive in watts is watts into Znom";
@@ -146,12 +167,36 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         }
         d.powerW = *request.voltage * *request.voltage / d.driver.Znom;
     }
-    result.freeAir = request.freeAir;
-    if (result.freeAir) {
-        // Nothing but the impedance is drawn of a driver that no box holds.
-        for (double f : frequencies)
-            result.points.push_back(sim::Point{.f = f});
-        return true;
+    // Watts into Re are a voltage of √(P Re); the sensitivity stays that of 1 W into Znom.
+    result.driveOhm = d.driver.Znom;
+    if (request.driveIntoRe) {
+        if (!sim::Known(record.Rdc) || !InParamRange(Param::Rdc, record.Rdc)) {
+            error = "driver \"" + result.driverName + "\" has no usable Re (Rdc " + ShortestText(record.Rdc)
+                + " ohm) for a drive into Re (--drive-into re)";
+            return false;
+        }
+        result.driveOhm = record.Rdc;
+        result.driveIntoRe = true;
+        if (!request.voltage)
+            d.powerW = request.design.powerW * record.Rdc / d.driver.Znom;
+    }
+    result.driveW = !request.driveIntoRe ? d.powerW
+        : request.voltage ? *request.voltage * *request.voltage / result.driveOhm : request.design.powerW;
+    if (request.electricalFull) {
+        std::vector<std::string> missing;
+        const std::optional<sim::ImpedanceInputs> inputs =
+            sim::ImpedanceInputsOf(record.fs, record.Rdc, extras ? *extras : DriverExtras{}, missing);
+        if (!inputs) {
+            std::string names;
+            for (const std::string& name : missing)
+                names += (names.empty() ? "" : ", ") + name;
+            error = "driver \"" + result.driverName + "\" has no " + names
+                + " for the voice coil in the response (--electrical full): zunda-db import or zunda-db set "
+                  "keeps them beside the database";
+            return false;
+        }
+        result.electricalFull = true;
+        d.coilShare = sim::CoilShareOf(inputs->coil, inputs->driver, d);
     }
     if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
         result.ventLength = VentLengthInAir(d);
@@ -159,6 +204,9 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
     result.noVentArea = d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0);
     result.points = sim::Simulate(d, frequencies);
     result.cutoffs = sim::FindCutoffs(d, frequencies);
+    // The most the driver takes, in watts of the drive's own convention.
+    for (sim::Point& p : result.points)
+        p.maxPower *= d.driver.Znom / result.driveOhm;
     return true;
 }
 
@@ -209,17 +257,20 @@ std::string ImpedanceCsv(const std::vector<EngineResult>& results)
 
 std::string ResponseFrd(const EngineResult& r)
 {
-    // The phase of all that shapes the level, the place included.
+    // The phase of all that shapes the level, the place and the coil included.
     const sim::TransferFunction h =
         sim::Cascade(sim::SystemResponse(r.design), sim::PlacementResponse(r.design.placement, r.design.air));
     std::vector<sim::CurvePoint> points;
-    for (const sim::Point& p : r.points)
-        points.push_back({p.f, p.spl,
-                          std::arg(sim::Response(h, 2 * std::numbers::pi * p.f)) * 180 / std::numbers::pi});
+    for (const sim::Point& p : r.points) {
+        std::complex<double> at = sim::Response(h, 2 * std::numbers::pi * p.f);
+        if (r.design.coilShare)
+            at *= r.design.coilShare(p.f);
+        points.push_back({p.f, p.spl, std::arg(at) * 180 / std::numbers::pi});
+    }
     return sim::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
                                        BoxText(r),
-                                       "Hz, dB SPL at 1 m for " + NumberText(r.design.powerW)
-                                           + " W into Znom, phase in degrees"});
+                                       "Hz, dB SPL at 1 m " + PlaceText(r.design) + " for the " + DriveText(r)
+                                           + ", phase in degrees"});
 }
 
 std::string ImpedanceZma(const EngineResult& r)
@@ -238,9 +289,7 @@ std::string EngineCsv(const std::vector<EngineResult>& results)
     for (const EngineResult& r : results) {
         const sim::Design& d = r.design;
         text += "# design " + OneLine(r.label) + ": driver " + OneLine(r.driverName) + "; "
-            + BoxText(r) + "; drive " + NumberText(d.powerW) + " W into Znom "
-            + NumberText(d.driver.Znom) + " ohm (" + NumberText(std::sqrt(d.powerW * d.driver.Znom))
-            + " V); SPL at 1 m " + PlaceText(d) + ", excursion and vent speed peak; f3_Hz=" + NumberText(r.cutoffs.f3)
+            + BoxText(r) + "; " + DriveText(r) + "; SPL at 1 m " + PlaceText(d) + ", excursion and vent speed peak; f3_Hz=" + NumberText(r.cutoffs.f3)
             + " f6_Hz=" + NumberText(r.cutoffs.f6) + " f10_Hz=" + NumberText(r.cutoffs.f10);
         // A response that dips under -3 dB and comes back has an f3 that says too little.
         if (std::isfinite(r.cutoffs.sagDb))

@@ -193,16 +193,25 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
         Point p;
         p.f = f;
         const double w = twoPi * f;
-        const std::complex<double> h = Response(total, w);
+        const std::complex<double> share = design.coilShare ? design.coilShare(f) : 1.0;
+        const std::complex<double> h = Response(total, w) * share;
         const double filterGain = std::abs(Response(filters, w));
         p.response = Decibels(std::abs(h));
         p.groupDelay = 1000.0 * GroupDelay(total, w);
+        if (design.coilShare) {
+            // The coil's share is no polynomial (Leach's inductance is a power of jω): its
+            // delay −dφ/dω by a central difference of 1e-4 in log f.
+            const double step = 1e-4;
+            const double up = f * std::exp(step), down = f * std::exp(-step);
+            const double dphi = std::arg(design.coilShare(up) / design.coilShare(down));
+            p.groupDelay += 1000.0 * -dphi / (twoPi * (up - down));
+        }
         p.placement = Decibels(std::abs(Response(place, w)));
         if (Known(d.sensitivity) && Known(design.powerW)) {
             p.spl = passband + p.response + p.placement;
             // RMS volume velocity in m³/s of a part whose flow is F on the response's
             // reference: Sd ω y with y from the constant.
-            const double perUnit = scale * twoPi * constant * filterGain / f;
+            const double perUnit = scale * twoPi * constant * filterGain * std::abs(share) / f;
             const auto flow = [&](const TransferFunction& part) { return perUnit * std::abs(Response(part, w)); };
             if (Known(d.Sd))
                 p.excursion = std::numbers::sqrt2 * flow(model.cone) / (sdM2 * w) * 1000.0;

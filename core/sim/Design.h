@@ -21,6 +21,8 @@
 #include "core/sim/PassiveRadiator.h"
 #include "core/sim/TransferFunction.h"
 
+#include <complex>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -100,6 +102,9 @@ struct Design {
     double ventLimit = 17.0; ///< m/s, peak air speed in the vent
     Air air;                 ///< the excursion constant is 0.188 × ρ0 / ρ; Vas counts as ρc² / (ρ0 c0²) × Vas
     Placement placement;     ///< adds to the levels only, never to the cone's motion
+    /// The voice coil in the response (Electrical.h): Z0(f) / Z(f) multiplies the response
+    /// and every flow; empty, the drive is across Re alone, as in Small's boxes.
+    std::function<std::complex<double>(double f)> coilShare;
     /// How many drivers and how wired. The engine's functions take `driver` as the array's
     /// equivalent (ArrayDriver); this says what it stands for.
     DriverArray drivers;

@@ -4,6 +4,8 @@
 
 #include "PlotFixture.h"
 
+#include "core/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -294,6 +296,8 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "closed", "--vb", "20", "--room", "5x4x3", "--cabin", "3"}, "--room and --cabin both give the space"},
         {{"spl", "--box", "vented", "--vb", "20", "--fb", "40", "--qa", "10"}, "--qa belongs to a closed box (--box closed): a vented box's losses are --ql"},
         {{"spl", "--box", "closed", "--vb", "20", "--qa", "0"}, "--qa takes a positive number"},
+        {{"spl", "--box", "closed", "--vb", "20", "--electrical", "half"}, "--electrical takes ideal or full, not 'half'"},
+        {{"spl", "--box", "closed", "--vb", "20", "--drive-into", "rdc"}, "--drive-into takes znom or re"},
         // One thing said two ways: which was meant is a guess.
         {{"spl", "--box", "closed", "--vb", "20", "--power", "5", "--voltage", "4"}, "--power and --voltage both give the drive"},
         {{"spl", "--box", "closed", "--vb", "20", "--voltage", "4", "--power", "5"}, "--power and --voltage both give the drive"},
@@ -379,6 +383,49 @@ TEST_F(EngineTest, ThePlaceAndTheAirAreSaidAndChangeOnlyWhatTheyShould)
         EXPECT_EQ(rb[r][3], ra[r][3]) << r;
         EXPECT_EQ(rb[r][6], ra[r][6]) << r;
     }
+}
+
+TEST_F(EngineTest, WattsIntoReAndTheCoilInTheResponse)
+{
+    // 10 W into Re 5.6 ohm is √56 V; the sensitivity is for 1 W into Znom 8 ohm, √8 V, so
+    // every level is 10 log10(5.6 / 8) under that of 10 W into Znom, and the most the
+    // driver takes is counted in watts into Re: × 8 / 5.6.
+    const std::vector<std::string> box = {"spl", "--driver", "BETA 10", "--box", "closed", "--vb", "20",
+                                          "--power", "10", "--points", "5", "-o", "-"};
+    std::vector<std::string> re = box;
+    re.insert(re.end(), {"--drive-into", "re"});
+    const PlotRun znom = Run(box), intoRe = Run(re);
+    ASSERT_EQ(znom.exitCode, 0) << znom.err;
+    ASSERT_EQ(intoRe.exitCode, 0) << intoRe.err;
+    const double Re = double(5.6f);
+    EXPECT_NE(intoRe.out.find("; drive 10 W into Re 5.599999904632568 ohm (" + ShortestText(std::sqrt(10 * Re)) + " V)"),
+              std::string::npos) << intoRe.out;
+    const auto a = CsvRows(znom.out), b = CsvRows(intoRe.out);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t r = 2; r < a.size(); ++r) {
+        EXPECT_NEAR(Cell(b[r][2]) - Cell(a[r][2]), 10 * std::log10(Re / 8), 1e-9) << r;
+        EXPECT_NEAR(Cell(b[r][6]) / Cell(a[r][6]), 8 / Re, 1e-9) << r;
+    }
+
+    // The coil in the response: needs the extended values, and with Le 0 changes nothing.
+    const PlotRun none = Run({"spl", "--driver", "BETA 10", "--box", "closed", "--vb", "20", "--electrical",
+                              "full", "-o", "coil.csv"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("for the voice coil in the response (--electrical full)"), std::string::npos) << none.err;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "coil.csv"));
+    {
+        std::ofstream extra(std::filesystem::path(Dir()) / "data.z20-extra.csv");
+        extra << "name,Qes,Qms,Re,Le\nBETA 10,0.5,4.5,5.5,0\n";
+    }
+    std::vector<std::string> full = box;
+    full.insert(full.end(), {"--electrical", "full"});
+    const PlotRun coil = Run(full);
+    ASSERT_EQ(coil.exitCode, 0) << coil.err;
+    EXPECT_NE(coil.out.find("V) across the voice coil's impedance"), std::string::npos) << coil.out;
+    const auto c = CsvRows(coil.out);
+    ASSERT_EQ(c.size(), a.size());
+    for (std::size_t r = 2; r < a.size(); ++r)
+        EXPECT_EQ(c[r], a[r]) << r;
 }
 
 } // namespace

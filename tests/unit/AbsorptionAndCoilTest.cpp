@@ -3,6 +3,7 @@
 
 #include "core/sim/Absorption.h"
 #include "core/sim/Design.h"
+#include "core/sim/Electrical.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,48 @@ TEST(SimAbsorption, AClosedBoxWithFillingIsItsCircuit)
         const double total = 2 * pi * c.fc() * c.Mms / (c.Rms + Ra + c.Bl * c.Bl / c.Re);
         EXPECT_NEAR(QtcWithAbsorption(Qtc, qa), total, 1e-12 * total);
     }
+}
+
+TEST(SimCoil, TheVoiceCoilInTheResponseIsTheVoltageDrivenCircuit)
+{
+    Circuit c;
+    const double Vas = 40, Vb = Vas * c.Cmb / c.Cms;
+    Design d;
+    d.driver = {c.fs(), c.Qts(), Vas, 50, 90, 8, 200, 5};
+    d.box.Vb = Vb;
+    const Suspension suspension{c.Qes(), c.Qms(), c.fs()};
+    const std::vector<double> f = LogSweep(10, 20000, 60);
+
+    // Without inductance the coil changes nothing, to the last bit.
+    Design ideal = d;
+    ideal.coilShare = CoilShareOf({c.Re, 0, 0, 0}, suspension, d);
+    const std::vector<Point> plain = Simulate(d, f), same = Simulate(ideal, f);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        EXPECT_EQ(same[i].spl, plain[i].spl) << f[i];
+        EXPECT_EQ(same[i].excursion, plain[i].excursion) << f[i];
+        EXPECT_EQ(same[i].maxSpl, plain[i].maxSpl) << f[i];
+    }
+
+    // With 0.8 mH: the circuit's own current through Re + jωLe and the motional part.
+    c.Le = 0.8e-3;
+    Design real = d;
+    real.coilShare = CoilShareOf({c.Re, 0.8, 0, 0}, suspension, d);
+    const std::vector<Point> coil = Simulate(real, f);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        EXPECT_NEAR(coil[i].response, 20 * std::log10(std::abs(c.H(f[i]))), 1e-9) << f[i];
+        // The cone follows the current.
+        EXPECT_NEAR(coil[i].excursion / plain[i].excursion, std::abs(real.coilShare(f[i])), 1e-12) << f[i];
+    }
+    // High up the response falls as Re / (Re + jωLe): −3 dB near Re / (2π Le), the
+    // motional part moving it by a few per cent.
+    double lo = 500, hi = 20000;
+    for (int i = 0; i < 100; ++i) {
+        const double mid = std::sqrt(lo * hi);
+        (Simulate(real, {mid})[0].response > -3.0103 ? lo : hi) = mid;
+    }
+    const double corner = c.Re / (2 * pi * c.Le);
+    EXPECT_NEAR(lo / corner, 1.0, 0.1);
+    EXPECT_NE(lo, corner);
 }
 
 } // namespace
