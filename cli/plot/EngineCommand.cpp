@@ -1,5 +1,6 @@
 #include "cli/plot/EngineCommand.h"
 
+#include "cli/plot/EngineGraphs.h"
 #include "cli/plot/EnginePicture.h"
 #include "cli/plot/EngineRun.h"
 #include "cli/plot/PlotSession.h"
@@ -9,19 +10,14 @@
 #include <cmath>
 #include <iostream>
 
-namespace {
-
-bool Limited(EngineGraph graph) { return graph == EngineGraph::MaxSpl || graph == EngineGraph::MaxPower; }
-
-} // namespace
-
 int RunEngineCommand(const PlotOptions& options)
 {
     const EngineRequest& engine = *options.engine;
+    const EngineGraphRow& graph = RowOf(engine.graph);
     std::string error;
     // The extended values live beside the database; read before the program starts on its
     // copy of the database elsewhere.
-    const bool impedance = engine.graph == EngineGraph::Impedance || options.format == PlotFormat::Zma;
+    const bool impedance = graph.impedance || options.format == PlotFormat::Zma;
     const bool coil = std::any_of(engine.designs.begin(), engine.designs.end(),
                                   [](const EngineDesign& d) { return d.electricalFull; });
     ExtrasFile extras;
@@ -64,7 +60,7 @@ int RunEngineCommand(const PlotOptions& options)
             }
         }
         // What the maximum output leaves out is said where it is shown.
-        if ((Limited(engine.graph) || (options.format == PlotFormat::Csv && !impedance)) && !result.missing.empty()) {
+        if ((graph.limited || (options.format == PlotFormat::Csv && !impedance)) && !result.missing.empty()) {
             std::string names;
             for (const std::string& name : result.missing)
                 names += (names.empty() ? "" : ", ") + name;
@@ -76,19 +72,19 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
-        if ((Limited(engine.graph) || engine.graph == EngineGraph::VentSpeed
-             || (options.format == PlotFormat::Csv && !impedance)) && result.noVentArea)
+        if ((graph.limited || graph.ventOnly || (options.format == PlotFormat::Csv && !impedance))
+            && result.noVentArea)
             std::cerr << "zunda-plot: note: " << result.label
                       << ": no vent area given (--sb or --vent-diameter): the vent's air speed and its "
                          "limit are left out\n";
-        if (engine.graph == EngineGraph::VentSpeed && result.design.box.kind == sim::BoxKind::Closed)
+        if (graph.ventOnly && result.design.box.kind == sim::BoxKind::Closed)
             std::cerr << "zunda-plot: note: " << result.label << " is a closed box: it has no vent\n";
         results.push_back(std::move(result));
     }
     bool written = false;
     switch (options.format) {
     case PlotFormat::Csv:
-        written = WriteText(engine.graph == EngineGraph::Impedance ? ImpedanceCsv(results) : EngineCsv(results),
+        written = WriteText(graph.impedance ? ImpedanceCsv(results) : EngineCsv(results),
                             options.output, error);
         break;
     case PlotFormat::Frd:

@@ -4,8 +4,6 @@
 // for a level, the vent's length and air speed, the stiffness of the air in the box, the
 // frequencies of rooms and baffles) takes them from here.
 
-#include <numbers>
-
 namespace sim {
 
 /// ρ in kg/m³ and c in m/s. The default is the air the program has always used: the
@@ -13,7 +11,7 @@ namespace sim {
 /// the engine's airDensity) and 343.2 m/s (in the vent formula's 29831 ≈ 10 c² / (4π²));
 /// a design without conditions keeps those numbers.
 struct Air {
-    double rho = 1.416 / (2.0 * std::numbers::pi * 0.188);
+    double rho = 1.416 / (2.0 * 3.14159265358979323846 * 0.188);
     double c = 343.2;
 };
 
