@@ -156,13 +156,14 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
     }
     if (!sim::Known(d.driver.Znom) && !request.voltage) {
         error = "driver \"" + result.driverName + "\" has no nominal impedance (Znom "
-            + NumberText(record.Znom) + " ohm): a drive in watts is watts into Znom";
+            + NumberText(record.Znom) + " ohm): a drive in watts is watts into Znom (give it with zunda-db set)";
         return false;
     }
     if (request.voltage) {
         if (!sim::Known(d.driver.Znom)) {
             error = "driver \"" + result.driverName
-                + "\" has no nominal impedance to turn --voltage into watts: give --power";
+                + "\" has no nominal impedance to turn --voltage into watts: its sensitivity is for 1 W into "
+                  "Znom (give it with zunda-db set)";
             return false;
         }
         d.powerW = *request.voltage * *request.voltage / d.driver.Znom;

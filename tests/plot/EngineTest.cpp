@@ -337,6 +337,9 @@ TEST_F(EngineTest, StoredValuesThatDescribeNoDriverAreFailures)
         {"LOUD", "driver \"LOUD\" has sensitivity 150 dB, outside the 75 to 115 dB"},
         {"NO ZNOM", "driver \"NO ZNOM\" has no nominal impedance (Znom 0 ohm): a drive in watts is watts into Znom"},
     };
+    const PlotRun volts = Run({"spl", "--driver", "NO ZNOM", "--box", "closed", "--vb", "20", "--voltage", "4", "-o", "out.csv"});
+    EXPECT_EQ(volts.exitCode, 1);
+    EXPECT_NE(volts.err.find("has no nominal impedance to turn --voltage into watts"), std::string::npos) << volts.err;
     for (const auto& s : stored) {
         const PlotRun run = Run({"spl", "--driver", s.driver, "--box", "closed", "--vb", "20", "-o", "out.csv"});
         EXPECT_EQ(run.exitCode, 1) << s.driver << run.err;
