@@ -2,6 +2,7 @@
 
 #include "cli/plot/PlotTable.h"
 #include "core/StrictNumber.h"
+#include "core/sim/Air.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,7 @@ const Owner owners[] = {
     {"vents", vented | bandpass4 | bandpass6, ventedOrBandpass},
     {"vent-limit", vented | bandpass4 | bandpass6, ventedOrBandpass},
     {"ql", vented | radiator | bandpass4 | bandpass6, withLosses},
+    {"qa", closed, "a closed box (--box closed): a vented box's losses are --ql"},
     {"pr-sd", radiator, withRadiator},
     {"pr-mms", radiator, withRadiator},
     {"pr-cms", radiator, withRadiator},
@@ -250,7 +252,7 @@ std::string BoxTypeLabel(ConstBoxSettingsOf design)
     const sim::Box& box = design.design.box;
     switch (box.kind) {
     case BoxKind::PassiveRadiator: {
-        const sim::RadiatorTuning t = sim::RadiatorTuningOf(box.radiator, box.Vb);
+        const sim::RadiatorTuning t = sim::RadiatorTuningOf(box.radiator, box.Vb / sim::StiffnessRatio(design.design.air));
         return "passive-radiator " + Short(box.Vb) + " l fb " + Short(t.fB) + " Hz";
     }
     case BoxKind::Bandpass4:

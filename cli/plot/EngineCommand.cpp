@@ -19,11 +19,13 @@ int RunEngineCommand(const PlotOptions& options)
     // The extended values live beside the database; read before the program starts on its
     // copy of the database elsewhere.
     const bool impedance = graph.impedance || options.format == PlotFormat::Zma;
+    const bool coil = std::any_of(engine.designs.begin(), engine.designs.end(),
+                                  [](const EngineDesign& d) { return d.electricalFull; });
     // Whether a driver has two voice coils is kept there too.
     const bool dualCoils = std::any_of(engine.designs.begin(), engine.designs.end(),
                                        [](const EngineDesign& d) { return d.design.drivers.dualCoil; });
     ExtrasFile extras;
-    if ((impedance || dualCoils) && !ReadExtrasFile(options.request.db.string(), extras, error)) {
+    if ((impedance || coil || dualCoils) && !ReadExtrasFile(options.request.db.string(), extras, error)) {
         std::cerr << "zunda-plot: " << error << "\n";
         return 1;
     }
@@ -53,7 +55,9 @@ int RunEngineCommand(const PlotOptions& options)
             return 1;
         }
         EngineResult result;
-        if (!RunDesign(design, driver, frequencies, result, error)) {
+        const int found = extras.Find(driver.Name());
+        if (!RunDesign(design, driver, frequencies, result, error,
+                       found < 0 ? nullptr : &extras.entries[std::size_t(found)])) {
             std::cerr << "zunda-plot: " << error << "\n";
             return 1;
         }
@@ -78,6 +82,11 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
+        if ((graph.limited || graph.ventOnly || (options.format == PlotFormat::Csv && !impedance))
+            && result.noVentArea)
+            std::cerr << "zunda-plot: note: " << result.label
+                      << ": no vent area given (--sb or --vent-diameter): the vent's air speed and its "
+                         "limit are left out\n";
         if (graph.ventOnly && !sim::HasVents(result.design.box.kind))
             std::cerr << "zunda-plot: note: " << result.label << " is a "
                       << (result.design.box.kind == sim::BoxKind::Closed ? "closed" : "passive-radiator")

@@ -1,5 +1,7 @@
 #include "core/sim/BoxImpedance.h"
 
+#include "core/sim/Absorption.h"
+#include "core/sim/Air.h"
 #include "core/sim/Bandpass.h"
 #include "core/sim/DriverArray.h"
 #include "core/sim/PassiveRadiator.h"
@@ -28,18 +30,22 @@ std::complex<double> DesignImpedance(double f, const VoiceCoil& coil, const Susp
                                      const Design& design)
 {
     const Box& box = design.box;
-    const double Vas = design.driver.Vas;
+    // The driver's compliance in the air of the box, as in the response.
+    const double Vas = design.driver.Vas * StiffnessRatio(design.air);
     std::complex<double> z;
     switch (box.kind) {
     case BoxKind::Closed:
-        z = ClosedBoxImpedance(f, coil, suspension, Vas, box.Vb);
+        z = AbsorbingClosedBoxImpedance(f, coil, suspension, Vas, box.Vb, box.qa);
         break;
     case BoxKind::Vented:
         z = VentedBoxImpedance(f, coil, suspension, Vas, box.Vb, box.fb, box.ql);
         break;
     case BoxKind::PassiveRadiator:
         z = Loaded(f, coil, suspension,
-                   (Vas / box.Vb) / PassiveRadiatorLoad(f, suspension.fs, RadiatorTuningOf(box.radiator, box.Vb), box.ql));
+                   (Vas / box.Vb)
+                       / PassiveRadiatorLoad(f, suspension.fs,
+                                             RadiatorTuningOf(box.radiator, box.Vb / StiffnessRatio(design.air)),
+                                             box.ql));
         break;
     case BoxKind::Bandpass4:
     case BoxKind::Bandpass6:
