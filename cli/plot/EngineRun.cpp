@@ -292,8 +292,12 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
     }
     if (sim::HasVents(d.box.kind) && d.box.Sb > 0)
         result.ventLength = VentLengthInAir(d);
-    if (d.box.kind == sim::BoxKind::Bandpass6 && d.box.rearSb > 0)
-        result.rearVentLength = sim::RearVentLength(d.box);
+    if (d.box.kind == sim::BoxKind::Bandpass6 && d.box.rearSb > 0) {
+        // The rear vents tuned in the box's air, as the front ones are.
+        sim::Box rear = d.box;
+        rear.fr = sim::TuningInDefaultAir(rear.fr, d.air);
+        result.rearVentLength = sim::RearVentLength(rear);
+    }
     sim::AvailableLimits(d, result.missing);
     result.noVentArea = sim::HasVents(d.box.kind) && !(d.box.Sb > 0);
     if (d.box.kind == sim::BoxKind::Bandpass6 && !(d.box.rearSb > 0))
