@@ -167,7 +167,6 @@ bool ApplyPlacement(const std::string& key, const std::string& value, bool space
         return true;
     }
     if (key == "baffle-driver") {
-        std::vector<double> at;
         double x = -1, y = -1;
         const std::size_t colon = value.find(':');
         if (colon == std::string::npos || !ReadNumber(value.substr(0, colon), x)
