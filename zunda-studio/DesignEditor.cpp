@@ -47,6 +47,11 @@ QWidget* Row(std::initializer_list<QWidget*> widgets)
 
 } // namespace
 
+bool DesignEditor::OwnKey(const std::string& key)
+{
+    return key == "label" || key == "driver" || Rank(key) < int(std::size(keyOrder));
+}
+
 void CanonicalOrder(std::vector<std::pair<std::string, std::string>>& settings)
 {
     std::stable_sort(settings.begin(), settings.end(),
@@ -65,6 +70,7 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     box = new QComboBox;
     box->addItem(tr("Closed box"), QStringLiteral("closed"));
     box->addItem(tr("Vented box"), QStringLiteral("vented"));
+    box->addItem(tr("Free air, no box"), QStringLiteral("free-air"));
     box->setAccessibleName(tr("Box type"));
     connect(box, &QComboBox::currentIndexChanged, this, [this] { Report(fieldBox); });
     form->addRow(tr("&Box:"), box);
@@ -88,7 +94,7 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     vents->setAccessibleName(tr("Number of vents"));
     vents->setPrefix(tr("× "));
     connect(vents, &QSpinBox::valueChanged, this, [this] { Report(fieldVents); });
-    form->addRow(tr("V&ent:"), Row({vent, ventSize, vents}));
+    form->addRow(tr("Vent si&ze:"), Row({vent, ventSize, vents}));
 
     loss = new QCheckBox(tr("&Leakage"));
     loss->setAccessibleName(tr("Leakage losses"));
@@ -98,7 +104,7 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     form->addRow(tr("Losses:"), Row({loss, ql}));
     ventLimit = Number(tr("Vent speed limit in m/s"), 1, 340, 1, 17, fieldVentLimit);
     ventLimit->setSuffix(tr(" m/s"));
-    form->addRow(tr("Vent speed &limit:"), ventLimit);
+    form->addRow(tr("Vent &speed limit:"), ventLimit);
 
     driveKind = new QComboBox;
     driveKind->addItem(tr("power into Znom [W]"));
@@ -106,9 +112,9 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     driveKind->setAccessibleName(tr("Drive given as"));
     connect(driveKind, &QComboBox::currentIndexChanged, this, [this] { Report(fieldDrive); });
     drive = Number(tr("Drive"), 0.001, 100000, 3, 1, fieldDriveValue);
-    form->addRow(tr("&Drive:"), Row({driveKind, drive}));
+    form->addRow(tr("D&rive:"), Row({driveKind, drive}));
 
-    hp1 = new QCheckBox(tr("&High-pass"));
+    hp1 = new QCheckBox(tr("High-pass &1"));
     hp1->setAccessibleName(tr("First high-pass filter"));
     connect(hp1, &QCheckBox::toggled, this, [this] { Report(fieldHighPass1); });
     hp1f = Number(tr("First high-pass frequency in Hz"), 1, 10000, 2, 20, fieldHighPass1F);
@@ -116,7 +122,7 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     hp1f->setSuffix(tr(" Hz"));
     hp1q->setPrefix(tr("Q "));
     form->addRow(tr("Filter 1:"), Row({hp1, hp1f, hp1q}));
-    hp2 = new QCheckBox(tr("H&igh-pass"));
+    hp2 = new QCheckBox(tr("High-pass &2"));
     hp2->setAccessibleName(tr("Second high-pass filter"));
     connect(hp2, &QCheckBox::toggled, this, [this] { Report(fieldHighPass2); });
     hp2f = Number(tr("Second high-pass frequency in Hz"), 1, 10000, 2, 20, fieldHighPass2F);
@@ -139,6 +145,35 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     form->addRow(lt);
     form->addRow(QString(), Row({ltf0, ltq0}));
     form->addRow(QString(), Row({ltfp, ltqp}));
+
+    more = new QLineEdit;
+    more->setAccessibleName(tr("More settings"));
+    more->setPlaceholderText(tr("key=value, as zunda-plot's --design takes them"));
+    more->setToolTip(tr("Settings of the engine that no field above sets, as zunda-plot's --design takes them"));
+    connect(more, &QLineEdit::editingFinished, this, [this] {
+        std::vector<std::pair<std::string, std::string>> items;
+        const QStringList parts = more->text().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& part : parts) {
+            const QString item = part.trimmed();
+            const qsizetype equals = item.indexOf(QLatin1Char('='));
+            const std::string key = item.left(equals).trimmed().toStdString();
+            const std::string value = equals < 0 ? std::string() : item.mid(equals + 1).trimmed().toStdString();
+            EngineDesign scratch;
+            std::string problem;
+            if (equals < 0 || !IsDesignSetting(key) || OwnKey(key)) {
+                emit Refused(tr("\"%1\" is no setting of the engine that the fields above leave open.").arg(item));
+                return;
+            }
+            if (!ApplyDesignSetting(key, value, scratch, problem)) {
+                emit Refused(QString::fromStdString(problem));
+                return;
+            }
+            items.emplace_back(key, value);
+        }
+        moreSettings = items;
+        Report(fieldMore);
+    });
+    form->addRow(tr("&More:"), more);
     Show(NewDesign(0));
 }
 
@@ -167,7 +202,11 @@ void DesignEditor::Show(const StudioDesign& design)
     }
     const sim::Design& d = engine.design;
     label->setText(QString::fromStdString(design.label));
-    box->setCurrentIndex(d.box.kind == sim::BoxKind::Vented ? 1 : 0);
+    // A kind of box the fields do not know is kept as it is, never turned into another.
+    const QString kind = QString::fromStdString(design.Setting("box").value_or("closed"));
+    if (box->findData(kind) < 0)
+        box->addItem(kind, kind);
+    box->setCurrentIndex(box->findData(kind));
     if (d.box.Vb > 0)
         vb->setValue(d.box.Vb);
     if (d.box.fb > 0)
@@ -205,6 +244,14 @@ void DesignEditor::Show(const StudioDesign& design)
         ltfp->setValue(d.filters.linkwitz->fp);
         ltqp->setValue(d.filters.linkwitz->qp);
     }
+    moreSettings.clear();
+    QStringList items;
+    for (const auto& [key, value] : design.settings)
+        if (!OwnKey(key)) {
+            moreSettings.emplace_back(key, value);
+            items << QString::fromStdString(key + "=" + value);
+        }
+    more->setText(items.join(QStringLiteral(",")));
     Enable();
     showing = false;
 }
@@ -212,6 +259,7 @@ void DesignEditor::Show(const StudioDesign& design)
 void DesignEditor::Enable()
 {
     const bool vented = box->currentIndex() == 1;
+    vb->setEnabled(box->currentData() != QStringLiteral("free-air"));
     for (QWidget* w : std::initializer_list<QWidget*>{fb, vent, vents, loss, ventLimit})
         w->setEnabled(vented);
     ventSize->setEnabled(vented && vent->currentIndex() != 0);
@@ -245,8 +293,9 @@ StudioDesign DesignEditor::FromFields() const
     auto& s = d.settings;
     s.clear();
     const bool vented = box->currentIndex() == 1;
-    s.emplace_back("box", vented ? "vented" : "closed");
-    s.emplace_back("vb", Text(vb->value()));
+    s.emplace_back("box", box->currentData().toString().toStdString());
+    if (box->currentData() != QStringLiteral("free-air"))
+        s.emplace_back("vb", Text(vb->value()));
     if (vented) {
         s.emplace_back("fb", Text(fb->value()));
         if (vent->currentIndex() == 1)
@@ -269,5 +318,6 @@ StudioDesign DesignEditor::FromFields() const
     if (lt->isChecked())
         s.emplace_back("lt", Text(ltf0->value()) + ":" + Text(ltq0->value()) + ":" + Text(ltfp->value()) + ":"
                                  + Text(ltqp->value()));
+    s.insert(s.end(), moreSettings.begin(), moreSettings.end());
     return d;
 }

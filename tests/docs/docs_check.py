@@ -30,12 +30,14 @@ Usage: docs_check.py SOURCE_DIR PROGRAM_DIR
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 
 MARK = "\x1edocs-check\x1e"
-SESSION_TIMEOUT = 900  # seconds for one whole session
+# Seconds for one whole session, which takes a few; ZUNDA_DOCS_TIMEOUT gives another.
+SESSION_TIMEOUT = int(os.environ.get("ZUNDA_DOCS_TIMEOUT", "300"))
 
 
 class Command:
@@ -233,15 +235,28 @@ def run_session(commands, start, stand_in, source, environment):
                       '  if [ "$docs_s" != 0 ] && { [ "$docs_i" = "$docs_last" ] || [ "$docs_s" != 141 ]; }; then docs_rc=$docs_s; fi\n'
                       'done')
         script.append(f"printf '\\n%send {number} %d %s\\n' {shlex_quote(MARK)} \"$docs_rc\" \"$PWD\"")
-    result = subprocess.run(["bash", "-c", "\n".join(script)], stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT, env=environment, timeout=SESSION_TIMEOUT)
-    output = result.stdout.decode("utf-8", errors="replace")
+    # The session in a process group of its own, so that a command that never ends (a
+    # window waiting for its user) can be ended with everything it started.
+    session = subprocess.Popen(["bash", "-c", "\n".join(script)], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, env=environment, start_new_session=True)
+    try:
+        printed_bytes, _ = session.communicate(timeout=SESSION_TIMEOUT)
+        timed_out = False
+    except subprocess.TimeoutExpired:
+        os.killpg(session.pid, signal.SIGKILL)
+        printed_bytes, _ = session.communicate()
+        timed_out = True
+    output = printed_bytes.decode("utf-8", errors="replace")
     failures = []
     for number, command in enumerate(commands):
         begin = re.search(re.escape(MARK) + f"{number} (.*)\n", output)
         end = re.search("\n" + re.escape(MARK) + f"end {number} (-?\\d+) (.*)\n", output)
+        if begin and not end and timed_out:
+            failures.append(f"{command.where}: it did not end within {SESSION_TIMEOUT} s of the "
+                            f"session's start\n    $ {command.text}")
+            break
         if not begin or not end:
-            failures.append(f"{command.where}: the session ended before it ran\n    {command.text}")
+            failures.append(f"{command.where}: the session ended before it ran\n    $ {command.text}")
             break
         printed = output[begin.end():end.start()]
         status = int(end.group(1))
