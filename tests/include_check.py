@@ -29,7 +29,18 @@ for windows in ("enclosure", "graphs"):
     LAYERS[windows] = WINDOW_BASE
 LAYERS["speaker"] = WINDOW_BASE | {"files"}
 LAYERS["shell"] = WINDOW_BASE | {"files", "speaker", "enclosure", "graphs"}
-FOLDERS = list(LAYERS) + ["cli", "tests", "bench", "fuzz"]
+# The store, below the companion programs in cli/, stands on the file seam, the core and
+# the text conversion alone: nothing of the programs above it, nothing of the windows.
+STORE = "cli/store"
+LAYERS[STORE] = {"files", "text", "core"}
+FOLDERS = [folder for folder in LAYERS if "/" not in folder] + ["cli", "tests", "bench", "fuzz"]
+
+
+def LayerOf(path):
+    parts = path.split(os.sep)
+    if parts[:2] == STORE.split("/"):
+        return STORE
+    return parts[0]
 
 # The headers in a folder's qt/ hold Qt types. The window layer and the folder itself include
 # them; nothing else. The tests and benchmarks read the window layer from inside through its
@@ -63,7 +74,7 @@ def Resolve(root, including, included):
 def main(root):
     faults = []
     # A layer that holds no file would leave nothing to check and pass unseen.
-    present = {path.split(os.sep)[0] for path in Files(root)}
+    present = {LayerOf(path) for path in Files(root)}
     for folder in LAYERS:
         if folder not in present:
             faults.append(f"{folder}/ holds no .h or .cpp file under {root}")
@@ -77,7 +88,7 @@ def main(root):
             target = Resolve(root, path, included)
             if target is None:
                 continue
-            here, there = path.split(os.sep)[0], target.split(os.sep)[0]
+            here, there = LayerOf(path), LayerOf(target)
             if here in LAYERS and there != here and there not in LAYERS[here]:
                 faults.append(f"{path} includes {included}, but {here}/ does not stand on {there}/")
             if (QT_HEADERS in target.split(os.sep)[1:-1] and here != there

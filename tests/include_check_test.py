@@ -59,6 +59,13 @@ CASES = [
     ("a window that is not the speaker window includes the file seam",
      {"enclosure/Window.cpp": '#include "files/File.h"\n'},
      ["enclosure/Window.cpp includes files/File.h, but enclosure/ does not stand on files/"]),
+    ("a program reads the store", {"cli/db/Main.cpp": '#include "cli/store/Store.h"\n'}, []),
+    ("the store reads a program of its own",
+     {"cli/store/Store.cpp": '#include "cli/db/Commands.h"\n', "cli/db/Commands.h": ""},
+     ["cli/store/Store.cpp includes cli/db/Commands.h, but cli/store/ does not stand on cli/"]),
+    ("the store reads the windows",
+     {"cli/store/Store.cpp": '#include "speaker/SpeakerWindow.h"\n'},
+     ["cli/store/Store.cpp includes speaker/SpeakerWindow.h, but cli/store/ does not stand on speaker/"]),
 ]
 
 LAYER_FILES = {
@@ -67,6 +74,7 @@ LAYER_FILES = {
     "core/Record.h": "",
     "resources/Texts.h": "", "design/DesignWindow.h": "", "speaker/SpeakerWindow.h": "",
     "enclosure/EnclosureWindow.h": "", "graphs/GraphWindow.h": "", "shell/App.h": "",
+    "cli/store/Store.h": "",
 }
 
 

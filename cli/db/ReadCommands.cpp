@@ -8,7 +8,7 @@
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Query.h"
-#include "cli/db/SourceNames.h"
+#include "cli/store/SourceNames.h"
 #include "cli/db/WdrFormat.h"
 #include "files/DatabaseLock.h"
 #include "files/DirectoryReplace.h"

@@ -1,6 +1,6 @@
 #include "cli/plot/PlotSession.h"
 
-#include "cli/db/SourceNames.h"
+#include "cli/store/SourceNames.h"
 
 #include "core/DatabaseCodec.h"
 #include "core/NumberText.h"
