@@ -1,6 +1,6 @@
 #include "cli/store/OutputGuard.h"
 
-#include "cli/store/Store.h"
+#include "cli/store/StorePaths.h"
 #include "files/AtomicFile.h"
 #include "files/File.h"
 
@@ -40,16 +40,23 @@ bool SameInode(const std::string& a, const std::string& b)
 
 } // namespace
 
+bool SamePlace(const std::string& a, const std::string& b)
+{
+    if (SameInode(a, b))
+        return true;
+    const std::string first = Place(a);
+    return !first.empty() && first == Place(b);
+}
+
 bool OutputAllowed(const std::string& output, const std::string& database, std::string& error)
 {
     const StorePaths paths(database);
     const std::string out = Place(output);
     for (const std::string* protectedFile : {&paths.database, &paths.extras, &paths.names}) {
-        const std::string place = Place(*protectedFile);
-        if (SameInode(output, *protectedFile) || (!out.empty() && out == place)) {
-            error = "will not write " + output + ": it is "
-                + (*protectedFile == paths.database ? "the driver database " : "a companion file of the driver database, ")
-                + *protectedFile + "; name another output file";
+        if (SamePlace(output, *protectedFile)) {
+            error = "refusing to write " + output + ": it is "
+                + (*protectedFile == paths.database ? "the database " + database
+                                                    : *protectedFile + ", a companion file of the database " + database);
             return false;
         }
     }

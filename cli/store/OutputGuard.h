@@ -9,6 +9,10 @@
 
 namespace store {
 
+/// True when the two paths are one file, or would write one: the same inode, or the same
+/// place once every link (a dangling one too) is followed.
+bool SamePlace(const std::string& a, const std::string& b);
+
 /// False, with the reason in error, when writing to output would write a file of the
 /// store of the database.
 bool OutputAllowed(const std::string& output, const std::string& database, std::string& error);

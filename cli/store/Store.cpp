@@ -1,10 +1,12 @@
 #include "cli/store/Store.h"
 
 #include "cli/store/BoundedRead.h"
+#include "cli/store/OutputGuard.h"
 #include "core/DatabaseCodec.h"
 #include "core/DriverExtras.h"
 #include "files/File.h"
 #include "files/SetCommit.h"
+#include "files/Trust.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -19,27 +21,40 @@ namespace {
 constexpr int readerWaitMilliseconds = 5000;
 constexpr int writerWaitMilliseconds = 1000;
 
-std::string NamesPath(const std::string& database) { return database + "-names.csv"; }
-
 bool Exists(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
 
+// Whether the three names are three files: none the same inode as another, nor a link
+// that names another one's place.
+bool Distinct(const StorePaths& paths, std::string& error)
+{
+    const std::string* names[3] = {&paths.database, &paths.extras, &paths.names};
+    for (int i = 1; i < 3; ++i)
+        for (int j = 0; j < i; ++j) {
+            if (SamePlace(*names[i], *names[j])) {
+                error = *names[i] + " is the same file as " + *names[j]
+                    + " (a link to it): each file of the store must be a file of its own";
+                return false;
+            }
+        }
+    return true;
+}
+
+// A record of a commit cut short that recovery would use, which a reader under the
+// shared lock may not finish: the set may be half renamed.
+bool PendingCommit(const std::string& database)
+{
+    std::string target = database;
+    if (!files::ResolveTarget(target))
+        return false;
+    struct stat st;
+    return lstat(files::CommitRecordPath(target).c_str(), &st) == 0 && files::OwnFile(st);
+}
+
 } // namespace
-
-StorePaths::StorePaths(std::string path)
-    : database(std::move(path)), extras(DriverExtrasPath(database)), names(NamesPath(database))
-{
-}
-
-std::string BesideName(const std::string& database, int number)
-{
-    const std::filesystem::path path(database);
-    return (path.parent_path() / (path.stem().string() + "-" + std::to_string(number) + path.extension().string()))
-        .string();
-}
 
 files::Recovery Recover(const StorePaths& paths, std::vector<std::string>& notices)
 {
@@ -67,19 +82,39 @@ files::Recovery Recover(const StorePaths& paths, std::vector<std::string>& notic
 
 bool Store::OpenRead(const std::string& database, std::string& error)
 {
-    return Open(database, files::DatabaseLock::Mode::Read, error);
+    return Open(database, files::DatabaseLock::Mode::Read, true, error);
+}
+
+bool Store::LockRead(const std::string& database, std::string& error)
+{
+    return Open(database, files::DatabaseLock::Mode::Read, false, error);
 }
 
 bool Store::OpenWrite(const std::string& database, std::string& error)
 {
-    return Open(database, files::DatabaseLock::Mode::Exclusive, error);
+    return Open(database, files::DatabaseLock::Mode::Exclusive, true, error);
 }
 
-bool Store::Open(const std::string& database, files::DatabaseLock::Mode mode, std::string& error)
+bool Store::Open(const std::string& database, files::DatabaseLock::Mode mode, bool readFiles, std::string& error)
 {
     paths.emplace(database);
     notices.clear();
     const bool writing = mode == files::DatabaseLock::Mode::Exclusive;
+    // A commit or rewrite that a crash cut short is finished where nobody else is at the
+    // files: a reader that finds others at them leaves it to a writer, or to the reader
+    // that finds them free.
+    bool recover = writing;
+    if (!writing && lock.Acquire(database, files::DatabaseLock::Mode::Exclusive, 0)) {
+        if (!Distinct(*paths, error))
+            return false;
+        if (Recover(*paths, notices) == files::Recovery::Failed) {
+            error = notices.back() + "; " + database
+                + " may hold neither its old drivers nor the new ones and is left as it is";
+            notices.pop_back();
+            return false;
+        }
+        lock.Release();
+    }
     if (!lock.Acquire(database, mode, writing ? writerWaitMilliseconds : readerWaitMilliseconds)) {
         const int failure = errno;
         // Nothing to lock and nothing to read: the database is missing, which the reader
@@ -96,11 +131,25 @@ bool Store::Open(const std::string& database, files::DatabaseLock::Mode mode, st
         if (!error.empty())
             return false;
     }
-    if (Recover(*paths, notices) == files::Recovery::Failed) {
+    // A companion that is the database (or the other companion) under another name, by
+    // a link or a dangling link to it, would be written over it.
+    if (!Distinct(*paths, error))
+        return false;
+    if (!writing && PendingCommit(database)) {
+        error = "a change of " + database + " that was cut short waits to be finished, which needs the files to"
+                " itself; try again once no other program reads them";
+        return false;
+    }
+    if (recover && Recover(*paths, notices) == files::Recovery::Failed) {
         error = notices.back() + "; " + database + " may hold neither its old drivers nor the new ones and is left as it is";
         notices.pop_back();
         return false;
     }
+    return readFiles ? ReadAll(error) : true;
+}
+
+bool Store::ReadAll(std::string& error)
+{
     const std::string* names[3] = {&paths->database, &paths->extras, &paths->names};
     for (int i = 0; i < 3; ++i) {
         StoredFile& file = files[i];

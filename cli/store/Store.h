@@ -21,6 +21,7 @@
 // driver the database never got. Where no file can be made beside them, all of them are
 // rewritten in place through one journal with the same promise.
 
+#include "cli/store/StorePaths.h"
 #include "files/DatabaseLock.h"
 #include "files/InPlaceSave.h"
 
@@ -29,14 +30,6 @@
 #include <vector>
 
 namespace store {
-
-/// The files of the store beside its database.
-struct StorePaths {
-    explicit StorePaths(std::string database);
-    std::string database;
-    std::string extras; ///< the extended values
-    std::string names;  ///< the drivers' full source names
-};
 
 /// A file of the store as it was read.
 struct StoredFile {
@@ -63,6 +56,9 @@ public:
     bool OpenRead(const std::string& database, std::string& error);
     /// The store locked exclusively, recovered and read; false with the reason in error.
     bool OpenWrite(const std::string& database, std::string& error);
+    /// The store locked shared and recovered, for a program that reads its files its own
+    /// way while it holds the lock.
+    bool LockRead(const std::string& database, std::string& error);
 
     const StorePaths& Paths() const { return *paths; }
     const StoredFile& Database() const { return files[0]; }
@@ -80,15 +76,13 @@ public:
     bool CommitBeside(const StoreChange& change, std::string& written, std::string& error, std::string& warning);
 
 private:
-    bool Open(const std::string& database, files::DatabaseLock::Mode mode, std::string& error);
+    bool Open(const std::string& database, files::DatabaseLock::Mode mode, bool readFiles, std::string& error);
+    bool ReadAll(std::string& error);
 
     files::DatabaseLock lock;
     std::optional<StorePaths> paths;
     StoredFile files[3];
     std::vector<std::string> notices;
 };
-
-/// "data-N.z20" beside "data.z20".
-std::string BesideName(const std::string& database, int number);
 
 } // namespace store
