@@ -6,6 +6,7 @@
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
+#include "cli/store/DriverLookup.h"
 #include "core/NumberText.h"
 #include "core/sim/Measure.h"
 #include "text/Text.h"
@@ -61,8 +62,8 @@ int MeasureDriverCommand(const CommandContext& ctx, const MeasureRequest& reques
         if (request.dryRun ? !ReadStore(ctx, store) : !OpenStore(ctx, store, false))
             return exitFailed;
         bool replaced = false;
-        ansi = ToAnsiReplacing(request.name, replaced);
-        found = FindLastMatch(store.database, ansi);
+        found = store::FindDriver(store.database, store.names, request.name, ToAnsiReplacing(request.name, replaced));
+        ansi = found < 0 ? std::string() : std::string(store.database.At(found)->record.NameView());
         if (found < 0) {
             ctx.err << "zunda-db: no driver named \"" << request.name << "\" in " << ctx.database
                     << " (add it first, with import or in Zunda). Nothing written.\n";

@@ -233,6 +233,13 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
 
 int ExportDrivers(const CommandContext& ctx, const QString& format, const QString& output)
 {
+    // Refused before the store is even read: the output is no file of it.
+    std::string refusal;
+    if (format != "wdr" && !output.isEmpty() && output != "-"
+        && !store::OutputAllowed(output.toStdString(), ctx.database, refusal)) {
+        ctx.err << "zunda-db: " << refusal << ". Nothing written.\n";
+        return exitFailed;
+    }
     std::vector<ListedDriver> records;
     if (!ReadDrivers(ctx, records))
         return exitFailed;

@@ -8,6 +8,7 @@
 #include "cli/db/Importer.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
+#include "cli/store/DriverLookup.h"
 #include "files/File.h"
 #include "files/ReadFile.h"
 #include "text/Text.h"
@@ -167,8 +168,8 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
         return exitFailed;
     SpeakerDatabase& database = store.database;
     bool replaced = false;
-    const std::string single = ToAnsiReplacing(name.toStdString(), replaced);
-    const int found = FindLastMatch(database, single);
+    const std::string utf8 = name.toStdString();
+    const int found = store::FindDriver(database, store.names, utf8, ToAnsiReplacing(utf8, replaced));
     if (found < 0) {
         ctx.err << "zunda-db: no driver named \"" << name.toStdString() << "\" in " << ctx.database
                 << ". Nothing written.\n";
