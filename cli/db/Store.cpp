@@ -70,6 +70,11 @@ bool OpenStore(const CommandContext& ctx, Store& store, bool missingIsEmpty)
     return true;
 }
 
+bool OpenStoreAsNeeded(const CommandContext& ctx, Store& store)
+{
+    return ctx.writeLock ? OpenStore(ctx, store, ctx.missingIsEmpty) : ReadStore(ctx, store);
+}
+
 bool ReadStore(const CommandContext& ctx, Store& store)
 {
     std::string error;

@@ -30,6 +30,10 @@ bool OpenStore(const CommandContext& ctx, Store& store, bool missingIsEmpty);
 /// said, when any of them cannot be read.
 bool ReadStore(const CommandContext& ctx, Store& store);
 
+/// The store as the command's row needs it (ctx.writeLock, ctx.missingIsEmpty): OpenStore
+/// for a command that writes, ReadStore for one that only reads.
+bool OpenStoreAsNeeded(const CommandContext& ctx, Store& store);
+
 /// Writes whatever changed of the set (the database where databaseChanged, the companion
 /// files where their entries changed) as one commit: a crash leaves all old or all new.
 /// False, with the reason said, when nothing was written. With ctx.newFile the whole set

@@ -1,5 +1,7 @@
 // zunda-plot: one of Zunda's graphs as a file.
 
+#include "cli/front/Front.h"
+#include "cli/front/QtFront.h"
 #include "cli/plot/EngineCommand.h"
 #include "cli/plot/PlotFiles.h"
 #include "cli/plot/PlotOptions.h"
@@ -7,21 +9,7 @@
 #include "cli/store/OutputGuard.h"
 #include "files/File.h"
 
-#include <QString>
-#include <QtGlobal>
-
 #include <iostream>
-
-namespace {
-
-/// Qt's own remarks about the invisible screen it draws on are nothing the user can act on.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << "zunda-plot: " << text.toStdString() << "\n";
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,10 +20,10 @@ int main(int argc, char** argv)
     case ParseOutcome::Help:
     case ParseOutcome::Version:
         std::cout << message;
-        return 0;
+        return front::exitDone;
     case ParseOutcome::UsageError:
         std::cerr << message;
-        return 2;
+        return front::exitUsage;
     case ParseOutcome::Run:
         break;
     }
@@ -48,9 +36,9 @@ int main(int argc, char** argv)
     if (std::string refusal;
         options.output != "-" && !store::OutputAllowed(options.output, options.request.db.string(), refusal)) {
         std::cerr << "zunda-plot: " << refusal << "\n";
-        return 1;
+        return front::exitFailed;
     }
-    qInstallMessageHandler(QuietQt);
+    front::QuietQtMessages("zunda-plot");
     if (options.engine)
         return RunEngineCommand(options);
     PlotSession session;
@@ -80,7 +68,7 @@ int main(int argc, char** argv)
     }
     if (!written) {
         std::cerr << "zunda-plot: " << error << "\n";
-        return 1;
+        return front::exitFailed;
     }
-    return 0;
+    return front::exitDone;
 }

@@ -1,6 +1,6 @@
 #include "cli/store/DriverLookup.h"
 
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 namespace store {
 
@@ -8,7 +8,7 @@ int FindDriver(const SpeakerDatabase& database, const SourceNames& names, std::s
                std::string_view closestAnsi)
 {
     bool representable = true;
-    const std::string ansi = platform::Utf8ToAnsi(utf8, &representable);
+    const std::string ansi = codepage::Utf8ToAnsi(utf8, &representable);
     if (representable) {
         if (const int found = FindLastMatch(database, ansi); found >= 0)
             return found;
