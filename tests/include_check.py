@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when the program's own files include each other in a circle, when an include runs
 up a layer or across to a sibling layer, when a header with Qt types in it (a folder's qt/)
-is included from outside the window layer, when the window layer's test seam
-(platform/testing/) is included from anywhere but the tests and benchmarks, when a layer
+is included from outside the window layer, when a layer's test seam (platform/testing/,
+files/testing/) is included from anywhere but the tests and benchmarks, when a layer
 below the windows (core/, files/, text/) includes a Qt header, when the companions' front
 (cli/front/) stands on anything but core/, or when a companion program changes its own
 environment (setenv, putenv, unsetenv).
@@ -51,7 +51,8 @@ def LayerOf(path):
 # companion programs or the fuzz targets reads.
 QT_HEADERS = "qt"
 QT_READERS = {"platform"}
-TEST_SEAM = os.path.join("platform", "testing")
+TEST_SEAMS = {os.path.join("platform", "testing"): "the window layer's test seam",
+              os.path.join("files", "testing"): "the file layer's test seam"}
 SEAM_READERS = {"tests", "bench"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
@@ -123,10 +124,10 @@ def main(root):
                     and here not in QT_READERS):
                 faults.append(f"{path} includes {included}, a header with Qt types that only "
                               f"platform/ may include")
-            if (target.startswith(TEST_SEAM + os.sep) and here not in SEAM_READERS
-                    and not path.startswith(TEST_SEAM + os.sep)):
-                faults.append(f"{path} includes {included}, the window layer's test seam, which "
-                              f"only tests/ and bench/ may include")
+            seam = next((seam for seam in TEST_SEAMS if target.startswith(seam + os.sep)), None)
+            if seam and here not in SEAM_READERS and not path.startswith(seam + os.sep):
+                faults.append(f"{path} includes {included}, {TEST_SEAMS[seam]}, which only tests/ and "
+                              f"bench/ may include")
             if (path.startswith(FRONT + os.sep)
                     and not any(target.startswith(base + os.sep) for base in FRONT_BASE)):
                 faults.append(f"{path} includes {included}, but the front ({FRONT}/) stands on "

@@ -82,6 +82,14 @@ CASES = [
     ("a window that is not the speaker window includes the file seam",
      {"enclosure/Window.cpp": '#include "files/File.h"\n'},
      ["enclosure/Window.cpp includes files/File.h, but enclosure/ does not stand on files/"]),
+    ("a test injects faults into the file layer",
+     {"tests/files/FileTest.cpp": '#include "files/testing/Faults.h"\n'}, []),
+    ("the file layer's own code includes its test seam",
+     {"files/File.cpp": '#include "files/testing/Faults.h"\n'},
+     ["files/File.cpp includes files/testing/Faults.h, the file layer's test seam"]),
+    ("a companion program injects file faults",
+     {"cli/db/Main.cpp": '#include "files/testing/Faults.h"\n'},
+     ["cli/db/Main.cpp includes files/testing/Faults.h, the file layer's test seam"]),
     ("a program reads the store", {"cli/db/Main.cpp": '#include "cli/store/Store.h"\n'}, []),
     ("the store reads a program of its own",
      {"cli/store/Store.cpp": '#include "cli/db/Commands.h"\n', "cli/db/Commands.h": ""},
@@ -97,7 +105,7 @@ LAYER_FILES = {
     "core/Record.h": "", "cli/db/Main.h": "",
     "resources/Texts.h": "", "design/DesignWindow.h": "", "speaker/SpeakerWindow.h": "",
     "enclosure/EnclosureWindow.h": "", "graphs/GraphWindow.h": "", "shell/App.h": "",
-    "cli/store/Store.h": "",
+    "cli/store/Store.h": "", "files/testing/Faults.h": "",
 }
 
 

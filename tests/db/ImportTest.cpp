@@ -5,6 +5,7 @@
 
 #include "cli/db/Importer.h"
 #include "files/File.h"
+#include "files/testing/Faults.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/DatabaseLock.h"
+#include "files/testing/Faults.h"
 
 #include <QProcess>
 
