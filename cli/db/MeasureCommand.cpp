@@ -6,6 +6,7 @@
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
+#include "cli/store/BoundedRead.h"
 #include "cli/store/DriverLookup.h"
 #include "core/NumberText.h"
 #include "core/sim/Measure.h"
@@ -19,10 +20,11 @@ namespace {
 bool ReadSweep(const CommandContext& ctx, const std::string& path, std::vector<sim::CurvePoint>& points)
 {
     std::string bytes;
-    bool missing = false;
     std::string error;
-    if (!ReadWholeFile(path, bytes, missing, error) || !sim::ParseZma(bytes, points, error)) {
-        ctx.err << "zunda-db: " << (error.starts_with("cannot ") ? "" : path + ": ") << error << ". Nothing written.\n";
+    if (store::ReadBounded(path, store::maxSweepBytes, "sweep file", bytes, error) != store::ReadStatus::Done
+        || !sim::ParseZma(bytes, points, error)) {
+        ctx.err << "zunda-db: " << (error.starts_with("cannot ") || error.starts_with(path) ? "" : path + ": ")
+                << store::ClippedMessage(error) << ". Nothing written.\n";
         return false;
     }
     return true;

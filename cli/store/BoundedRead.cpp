@@ -65,14 +65,18 @@ ReadStatus ReadBounded(const std::string& path, std::uint64_t limit, const std::
     return ReadStatus::Done;
 }
 
-std::string Excerpt(std::string_view text, std::size_t maxBytes)
+namespace {
+
+// The text with control bytes escaped (and, where quoted, quotes and backslashes too),
+// cut at a character's start once it holds maxBytes; clipped tells whether it was.
+std::string Escaped(std::string_view text, std::size_t maxBytes, bool quoted, bool& clipped)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "\"";
+    std::string out;
     std::size_t i = 0;
-    for (; i < text.size() && out.size() < maxBytes + 1; ++i) {
+    for (; i < text.size() && out.size() < maxBytes; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
+        if (quoted && (c == '"' || c == '\\')) {
             out += '\\';
             out += char(c);
         } else if (c < 0x20 || c == 0x7f) {
@@ -83,16 +87,31 @@ std::string Excerpt(std::string_view text, std::size_t maxBytes)
             out += char(c);
         }
     }
+    clipped = i < text.size();
     // A character of several bytes cut in the middle is left out whole.
-    if (i < text.size()) {
+    if (clipped) {
         while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xc0) == 0x80)
             out.pop_back();
         if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xc0)
             out.pop_back();
-        out += "\"...";
-        return out;
     }
-    return out + "\"";
+    return out;
+}
+
+} // namespace
+
+std::string ClippedMessage(std::string_view message, std::size_t maxBytes)
+{
+    bool clipped = false;
+    std::string out = Escaped(message, maxBytes, false, clipped);
+    return clipped ? out + "..." : out;
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxBytes)
+{
+    bool clipped = false;
+    const std::string escaped = Escaped(text, maxBytes, true, clipped);
+    return "\"" + escaped + (clipped ? "\"..." : "\"");
 }
 
 } // namespace store

@@ -13,6 +13,8 @@ namespace store {
 
 /// The largest companion file of the database (extended values, source names).
 inline constexpr std::uint64_t maxCompanionBytes = 64ull << 20;
+/// The largest measured sweep or curve file (.zma, .frd) read.
+inline constexpr std::uint64_t maxSweepBytes = 64ull << 20;
 /// The most any single file is read into memory at, whatever its kind.
 inline constexpr std::uint64_t maxReadBytes = 512ull << 20;
 
@@ -26,6 +28,10 @@ ReadStatus ReadBounded(const std::string& path, std::uint64_t limit, const std::
 /// At most about maxBytes of text for a message: quoted, with control bytes, quotes and
 /// backslashes escaped, and an ellipsis where it was clipped.
 std::string Excerpt(std::string_view text, std::size_t maxBytes = 60);
+
+/// A message that may quote a file's text, kept to about maxBytes: control bytes escaped,
+/// and an ellipsis where it was clipped.
+std::string ClippedMessage(std::string_view message, std::size_t maxBytes = 300);
 
 /// The size in words: "64 MiB", "512 KiB", "100 bytes".
 std::string SizeText(std::uint64_t bytes);
