@@ -82,6 +82,15 @@ CASES = [
     ("a window that is not the speaker window includes the file seam",
      {"enclosure/Window.cpp": '#include "files/File.h"\n'},
      ["enclosure/Window.cpp includes files/File.h, but enclosure/ does not stand on files/"]),
+    ("the studio stands on the companions and the core",
+     {"zunda-studio/Plot.cpp": '#include "cli/plot/Table.h"\n#include "core/Record.h"\n',
+      "cli/plot/Table.h": ""}, []),
+    ("the studio includes the window layer",
+     {"zunda-studio/Plot.cpp": '#include "platform/Window.h"\n'},
+     ["zunda-studio/Plot.cpp includes platform/Window.h, but zunda-studio/ does not stand on platform/"]),
+    ("the studio includes one of Zunda's windows",
+     {"zunda-studio/Plot.cpp": '#include "graphs/GraphWindow.h"\n'},
+     ["zunda-studio/Plot.cpp includes graphs/GraphWindow.h, but zunda-studio/ does not stand on graphs/"]),
     ("a test injects faults into the file layer",
      {"tests/files/FileTest.cpp": '#include "files/testing/Faults.h"\n'}, []),
     ("the file layer's own code includes its test seam",
@@ -91,6 +100,7 @@ CASES = [
      {"cli/db/Main.cpp": '#include "files/testing/Faults.h"\n'},
      ["cli/db/Main.cpp includes files/testing/Faults.h, the file layer's test seam"]),
     ("a program reads the store", {"cli/db/Main.cpp": '#include "cli/store/Store.h"\n'}, []),
+    ("the studio reads the store", {"zunda-studio/Plot.cpp": '#include "cli/store/Store.h"\n'}, []),
     ("the store reads a program of its own",
      {"cli/store/Store.cpp": '#include "cli/db/Commands.h"\n', "cli/db/Commands.h": ""},
      ["cli/store/Store.cpp includes cli/db/Commands.h, but cli/store/ does not stand on cli/"]),
@@ -105,7 +115,7 @@ LAYER_FILES = {
     "core/Record.h": "", "cli/db/Main.h": "",
     "resources/Texts.h": "", "design/DesignWindow.h": "", "speaker/SpeakerWindow.h": "",
     "enclosure/EnclosureWindow.h": "", "graphs/GraphWindow.h": "", "shell/App.h": "",
-    "cli/store/Store.h": "", "files/testing/Faults.h": "",
+    "zunda-studio/StudioWindow.h": "", "cli/store/Store.h": "", "files/testing/Faults.h": "",
 }
 
 
