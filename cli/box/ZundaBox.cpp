@@ -6,6 +6,7 @@
 #include "cli/box/CutList.h"
 #include "cli/box/ScadModel.h"
 #include "cli/db/ExtrasFile.h"
+#include "cli/store/BoundedRead.h"
 #include "cli/store/DriverLookup.h"
 #include "cli/store/OutputGuard.h"
 #include "cli/store/Store.h"
@@ -61,7 +62,7 @@ bool ReadExtras(BoxRequest& request, const store::Store& set, const SpeakerRecor
 {
     ExtrasFile extras;
     if (!ParseExtrasFile(set.Extras(), extras, error)) {
-        error = "cannot read " + error;
+        error = "cannot read " + store::ClippedMessage(error);
         return false;
     }
     // The last entry of a name counts, as the last driver of a name does.

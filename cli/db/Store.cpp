@@ -1,5 +1,6 @@
 #include "cli/db/Store.h"
 
+#include "cli/store/BoundedRead.h"
 #include "core/DatabaseCodec.h"
 #include "files/File.h"
 
@@ -35,7 +36,8 @@ bool Parse(const CommandContext& ctx, Store& store, bool missingIsEmpty, std::si
                 return true;
         }
     }
-    ctx.err << "zunda-db: " << error << (remainder ? ". Nothing written.\n" : "\n");
+    // A cell quoted in the message may be as long as the file: a piece of it is enough.
+    ctx.err << "zunda-db: " << store::ClippedMessage(error) << (remainder ? ". Nothing written.\n" : "\n");
     return false;
 }
 

@@ -143,6 +143,23 @@ TEST_F(StoreProgramsTest, ACompanionThatIsNoRegularFileNeverHangsAProgram)
         }
 }
 
+// A damaged companion is named with a piece of what it holds, never the whole of it.
+TEST_F(StoreProgramsTest, ADamagedCompanionIsQuotedClipped)
+{
+    Put("data.z20-extra.csv", "name," + std::string(1 << 20, 'X') + "\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"set", "BASE001", "Qes=0.4"}}) {
+        const ProgramRun run = Run(db, args);
+        EXPECT_EQ(run.code, 1) << args.front();
+        EXPECT_NE(run.err.find("data.z20-extra.csv"), std::string::npos) << run.err.substr(0, 400);
+        EXPECT_NE(run.err.find("XXX..."), std::string::npos) << run.err.substr(0, 400);
+        EXPECT_LT(run.err.size(), 1000u) << args.front();
+    }
+    const ProgramRun run = Run(box, {"--driver", "BASE001", "--vb", "20"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_LT(run.err.size(), 1000u);
+}
+
 // The full source name finds a driver everywhere: set, derive, zunda-box, zunda-plot.
 TEST_F(StoreProgramsTest, EveryProgramFindsADriverByItsFullSourceName)
 {
