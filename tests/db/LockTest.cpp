@@ -9,6 +9,7 @@
 
 #include <QProcess>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <grp.h>
@@ -244,4 +245,27 @@ TEST_F(ZundaDbTest, AJournalAnotherUserPlantedIsNamedAndChangesNothing)
     }
     EXPECT_EQ(Drivers()[0].fs, 41.0f);
     std::filesystem::remove(journal);
+}
+
+// A reader never reads while a writer holds the store: list waits for the lock, and what
+// it prints is what the writer left.
+TEST_F(ZundaDbTest, AReaderWaitsForTheWriterToFinish)
+{
+    WriteDrivers({Driver("OLD", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f})});
+    files::DatabaseLock writer;
+    ASSERT_TRUE(writer.Acquire(db, files::DatabaseLock::Mode::Exclusive));
+    std::atomic<bool> released{false};
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WriteDrivers({Driver("NEW", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f})});
+        released = true;
+        writer.Release();
+    });
+    const RunResult run = Run({"list", "--format", "csv"});
+    const bool afterRelease = released;
+    finish.join();
+    EXPECT_TRUE(afterRelease);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("NEW"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("OLD"), std::string::npos) << run.out;
 }
