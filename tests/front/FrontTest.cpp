@@ -4,6 +4,7 @@
 #include "cli/box/ZundaBox.h"
 #include "cli/front/Front.h"
 #include "files/File.h"
+#include "files/testing/Faults.h"
 
 #include <QProcess>
 #include <QStringList>
