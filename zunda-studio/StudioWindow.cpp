@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -174,7 +175,12 @@ void StudioWindow::CreatePanels()
     editor = new DesignEditor;
     auto* editorDock = new QDockWidget(tr("Design"));
     editorDock->setObjectName(QStringLiteral("editorDock"));
-    editorDock->setWidget(editor);
+    // On a small screen the fields scroll rather than squeeze into each other.
+    auto* editorScroll = new QScrollArea;
+    editorScroll->setWidget(editor);
+    editorScroll->setWidgetResizable(true);
+    editorScroll->setFrameShape(QFrame::NoFrame);
+    editorDock->setWidget(editorScroll);
     addDockWidget(Qt::RightDockWidgetArea, editorDock);
     connect(editor, &DesignEditor::Refused, this, &StudioWindow::Say);
     connect(editor, &DesignEditor::Edited, this,
