@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -180,6 +181,9 @@ void StudioWindow::CreatePanels()
     editorScroll->setWidget(editor);
     editorScroll->setWidgetResizable(true);
     editorScroll->setFrameShape(QFrame::NoFrame);
+    editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editorScroll->setMinimumWidth(editor->minimumSizeHint().width()
+                                  + editorScroll->verticalScrollBar()->sizeHint().width());
     editorDock->setWidget(editorScroll);
     addDockWidget(Qt::RightDockWidgetArea, editorDock);
     connect(editor, &DesignEditor::Refused, this, &StudioWindow::Say);
