@@ -298,6 +298,8 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "closed", "--vb", "20", "--qa", "0"}, "--qa takes a positive number"},
         {{"spl", "--box", "closed", "--vb", "20", "--electrical", "half"}, "--electrical takes ideal or full, not 'half'"},
         {{"spl", "--box", "closed", "--vb", "20", "--drive-into", "rdc"}, "--drive-into takes znom or re"},
+        {{"spl", "--box", "closed", "--vb", "20", "--baffle-driver", "100:100"}, "--baffle-driver places the driver on a front: give the front (--baffle WxH)"},
+        {{"spl", "--box", "closed", "--vb", "20", "--baffle", "250x400", "--baffle-driver", "300:100"}, "--baffle-driver 300:100 lies outside the 250 x 400 mm front"},
         // One thing said two ways: which was meant is a guess.
         {{"spl", "--box", "closed", "--vb", "20", "--power", "5", "--voltage", "4"}, "--power and --voltage both give the drive"},
         {{"spl", "--box", "closed", "--vb", "20", "--voltage", "4", "--power", "5"}, "--power and --voltage both give the drive"},
