@@ -17,8 +17,9 @@
 
 namespace {
 
-const char* const keyOrder[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql", "vent-limit",
-                                "power", "voltage", "highpass", "lt"};
+const char* const keyOrder[] = {"box",   "vb",      "fb",         "sb",       "vent-diameter", "vents",
+                                "ql",    "qa",      "vent-limit", "power",    "voltage",       "drive-into",
+                                "space", "electrical", "highpass", "lt"};
 
 int Rank(const std::string& key)
 {
@@ -102,6 +103,12 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     ql = Number(tr("Leakage Q"), 0.5, 1000, 2, 7, fieldQl);
     ql->setPrefix(tr("QL "));
     form->addRow(tr("Losses:"), Row({loss, ql}));
+    absorption = new QCheckBox(tr("&Absorption"));
+    absorption->setAccessibleName(tr("Absorption losses of a closed box"));
+    connect(absorption, &QCheckBox::toggled, this, [this] { Report(fieldAbsorption); });
+    qa = Number(tr("Absorption Q"), 0.5, 1000, 2, 10, fieldQa);
+    qa->setPrefix(tr("QA "));
+    form->addRow(QString(), Row({absorption, qa}));
     ventLimit = Number(tr("Vent speed limit in m/s"), 1, 340, 1, 17, fieldVentLimit);
     ventLimit->setSuffix(tr(" m/s"));
     form->addRow(tr("Vent &speed limit:"), ventLimit);
@@ -109,10 +116,23 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     driveKind = new QComboBox;
     driveKind->addItem(tr("power into Znom [W]"));
     driveKind->addItem(tr("voltage [V RMS]"));
+    driveKind->addItem(tr("power into Re [W]"));
     driveKind->setAccessibleName(tr("Drive given as"));
     connect(driveKind, &QComboBox::currentIndexChanged, this, [this] { Report(fieldDrive); });
     drive = Number(tr("Drive"), 0.001, 100000, 3, 1, fieldDriveValue);
     form->addRow(tr("D&rive:"), Row({driveKind, drive}));
+    coil = new QCheckBox(tr("Voice &coil's inductance in the response"));
+    coil->setAccessibleName(tr("Voice coil's inductance in the response"));
+    connect(coil, &QCheckBox::toggled, this, [this] { Report(fieldCoil); });
+    form->addRow(QString(), coil);
+    space = new QComboBox;
+    space->addItem(tr("half space, in a wall (as rated)"), QString());
+    space->addItem(tr("full space, standing free"), QStringLiteral("full"));
+    space->addItem(tr("quarter space, wall and floor"), QStringLiteral("quarter"));
+    space->addItem(tr("eighth space, in a corner"), QStringLiteral("eighth"));
+    space->setAccessibleName(tr("Radiation space"));
+    connect(space, &QComboBox::currentIndexChanged, this, [this] { Report(fieldSpace); });
+    form->addRow(tr("S&pace:"), space);
 
     hp1 = new QCheckBox(tr("High-pass &1"));
     hp1->setAccessibleName(tr("First high-pass filter"));
@@ -224,7 +244,15 @@ void DesignEditor::Show(const StudioDesign& design)
     if (!std::isinf(d.box.ql))
         ql->setValue(d.box.ql);
     ventLimit->setValue(d.ventLimit);
-    driveKind->setCurrentIndex(engine.voltage ? 1 : 0);
+    absorption->setChecked(design.Setting("qa").has_value() && !std::isinf(d.box.qa));
+    if (absorption->isChecked())
+        qa->setValue(d.box.qa);
+    coil->setChecked(design.Setting("electrical") == std::optional<std::string>("full"));
+    const QString placed = QString::fromStdString(design.Setting("space").value_or(""));
+    if (space->findData(placed) < 0)
+        space->addItem(placed, placed);
+    space->setCurrentIndex(space->findData(placed));
+    driveKind->setCurrentIndex(engine.voltage ? 1 : design.Setting("drive-into") == std::optional<std::string>("re") ? 2 : 0);
     drive->setValue(engine.voltage ? *engine.voltage : d.powerW);
     const auto& hps = d.filters.highPasses;
     hp1->setChecked(!hps.empty());
@@ -265,6 +293,8 @@ void DesignEditor::Enable()
     ventSize->setEnabled(vented && vent->currentIndex() != 0);
     ventSize->setSuffix(vent->currentIndex() == 2 ? tr(" cm") : tr(" cm²"));
     ql->setEnabled(vented && loss->isChecked());
+    absorption->setEnabled(box->currentIndex() == 0);
+    qa->setEnabled(box->currentIndex() == 0 && absorption->isChecked());
     hp1f->setEnabled(hp1->isChecked());
     hp1q->setEnabled(hp1->isChecked());
     hp2->setEnabled(hp1->isChecked());
@@ -309,7 +339,15 @@ StudioDesign DesignEditor::FromFields() const
         if (ventLimit->value() != 17.0)
             s.emplace_back("vent-limit", Text(ventLimit->value()));
     }
+    if (box->currentIndex() == 0 && absorption->isChecked())
+        s.emplace_back("qa", Text(qa->value()));
     s.emplace_back(driveKind->currentIndex() == 1 ? "voltage" : "power", Text(drive->value()));
+    if (driveKind->currentIndex() == 2)
+        s.emplace_back("drive-into", "re");
+    if (!space->currentData().toString().isEmpty())
+        s.emplace_back("space", space->currentData().toString().toStdString());
+    if (coil->isChecked())
+        s.emplace_back("electrical", "full");
     if (hp1->isChecked()) {
         s.emplace_back("highpass", Text(hp1f->value()) + ":" + Text(hp1q->value()));
         if (hp2->isChecked())

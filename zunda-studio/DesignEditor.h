@@ -18,7 +18,8 @@ public:
     /// The fields, so that edits of one field in a row make one undo step.
     enum Field { fieldBox, fieldVb, fieldFb, fieldVent, fieldVentSize, fieldVents, fieldLoss, fieldQl,
                  fieldVentLimit, fieldDrive, fieldDriveValue, fieldHighPass1, fieldHighPass1F, fieldHighPass1Q,
-                 fieldHighPass2, fieldHighPass2F, fieldHighPass2Q, fieldLinkwitz, fieldLinkwitzValue, fieldLabel, fieldMore };
+                 fieldHighPass2, fieldHighPass2F, fieldHighPass2Q, fieldLinkwitz, fieldLinkwitzValue, fieldLabel, fieldMore,
+                 fieldAbsorption, fieldQa, fieldSpace, fieldCoil };
 
     explicit DesignEditor(QWidget* parent = nullptr);
 
@@ -48,9 +49,10 @@ private:
     bool showing = false;
     QComboBox* box;
     QDoubleSpinBox *vb, *fb, *ventSize, *ql, *ventLimit, *drive;
-    QComboBox *vent, *driveKind;
+    QComboBox *vent, *driveKind, *space;
     QSpinBox* vents;
-    QCheckBox *loss, *hp1, *hp2, *lt;
+    QCheckBox *loss, *hp1, *hp2, *lt, *absorption, *coil;
+    QDoubleSpinBox* qa;
     QDoubleSpinBox *hp1f, *hp1q, *hp2f, *hp2q, *ltf0, *ltq0, *ltfp, *ltqp;
     QLineEdit* label;
     QLineEdit* more;

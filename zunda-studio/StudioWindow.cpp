@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -174,7 +176,15 @@ void StudioWindow::CreatePanels()
     editor = new DesignEditor;
     auto* editorDock = new QDockWidget(tr("Design"));
     editorDock->setObjectName(QStringLiteral("editorDock"));
-    editorDock->setWidget(editor);
+    // On a small screen the fields scroll rather than squeeze into each other.
+    auto* editorScroll = new QScrollArea;
+    editorScroll->setWidget(editor);
+    editorScroll->setWidgetResizable(true);
+    editorScroll->setFrameShape(QFrame::NoFrame);
+    editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editorScroll->setMinimumWidth(editor->minimumSizeHint().width()
+                                  + editorScroll->verticalScrollBar()->sizeHint().width());
+    editorDock->setWidget(editorScroll);
     addDockWidget(Qt::RightDockWidgetArea, editorDock);
     connect(editor, &DesignEditor::Refused, this, &StudioWindow::Say);
     connect(editor, &DesignEditor::Edited, this,

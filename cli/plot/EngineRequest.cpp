@@ -167,10 +167,23 @@ bool ApplyPlacement(const std::string& key, const std::string& value, bool space
         place.roomLength = 0;
         return true;
     }
-    // The baffle: a box standing free, whose front is W mm wide.
+    if (key == "baffle-driver") {
+        double x = -1, y = -1;
+        const std::size_t colon = value.find(':');
+        if (colon == std::string::npos || !ReadNumber(value.substr(0, colon), x)
+            || !ReadNumber(value.substr(colon + 1), y) || x < 0 || y < 0) {
+            problem = "--baffle-driver takes X:Y in mm from the front's left and top edges, not '" + value + "'";
+            return false;
+        }
+        place.driverX = x / 1000.0;
+        place.driverY = y / 1000.0;
+        return true;
+    }
+    // The baffle: a box standing free, whose front is W mm wide and H mm high.
     if (!Sizes(key, value, 2, "mm", sizes, problem))
         return false;
     place.baffleWidth = sizes[0] / 1000.0;
+    place.baffleHeight = sizes[1] / 1000.0;
     if (!spaceSaid)
         place.space = sim::Space::Full;
     return true;
@@ -190,7 +203,7 @@ bool IsDesignSetting(const std::string& key)
     static const char* const keys[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql",
                                        "power", "voltage", "highpass", "lt", "vent-limit",
                                        "label", "driver", "temperature", "pressure", "humidity",
-                                       "space", "room", "cabin", "baffle", "qa", "electrical",
+                                       "space", "room", "cabin", "baffle", "baffle-driver", "qa", "electrical",
                                        "drive-into"};
     for (const char* k : keys)
         if (key == k)
@@ -273,7 +286,7 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
         d.air = sim::AirOf(conditions);
         return true;
     }
-    if (key == "space" || key == "room" || key == "cabin" || key == "baffle")
+    if (key == "space" || key == "room" || key == "cabin" || key == "baffle" || key == "baffle-driver")
         return ApplyPlacement(key, value,
                               std::count(design.given.begin(), design.given.end(), "space") > 0,
                               d.placement, problem);
@@ -341,9 +354,9 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
         if (equals == std::string::npos || !IsDesignSetting(key)) {
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
-                      "qa, temperature, pressure, humidity, space, room, cabin, baffle, electrical, "
-                      "drive-into, driver, label; pr-sd, pr-mms, pr-cms, pr-fs, pr-qms, pr-xmax, prs, "
-                      "pr-added-mass; vr, vf, fr, rear-sb, rear-vent-diameter, rear-vents; "
+                      "qa, temperature, pressure, humidity, space, room, cabin, baffle, baffle-driver, "
+                      "electrical, drive-into, driver, label; pr-sd, pr-mms, pr-cms, pr-fs, pr-qms, "
+                      "pr-xmax, prs, pr-added-mass; vr, vf, fr, rear-sb, rear-vent-diameter, rear-vents; "
                       "drivers, wiring, isobaric=yes|no, dvc), not '" + item + "'";
             return false;
         }
@@ -371,6 +384,17 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
             problem = std::string("--") + one + " and --" + other + " both give " + what + ": give one";
             return false;
         }
+    const sim::Placement& place = design.design.placement;
+    if (place.driverX >= 0 && !(place.baffleWidth > 0)) {
+        problem = "--baffle-driver places the driver on a front: give the front (--baffle WxH)";
+        return false;
+    }
+    if (place.driverX >= 0 && !(place.driverX < place.baffleWidth && place.driverY < place.baffleHeight)) {
+        problem = "--baffle-driver " + Short(place.driverX * 1000) + ":" + Short(place.driverY * 1000)
+            + " lies outside the " + Short(place.baffleWidth * 1000) + " x " + Short(place.baffleHeight * 1000)
+            + " mm front (--baffle)";
+        return false;
+    }
     if (said("baffle") && design.design.placement.space != sim::Space::Full) {
         problem = "--baffle is the front of a box standing free (--space full): a box in a "
                   "boundary has no baffle step";

@@ -184,7 +184,11 @@ std::string PlaceText(const sim::Design& d)
     std::string text = std::string("in ") + spaces[int(place.space)] + " space";
     if (place.space == sim::Space::Half && place.baffleWidth == 0)
         text += " (the sensitivity's)";
-    if (place.baffleWidth > 0)
+    if (place.baffleWidth > 0 && place.driverX >= 0)
+        text += " with the edge diffraction of a " + NumberText(place.baffleWidth * 1000) + " x "
+            + NumberText(place.baffleHeight * 1000) + " mm front, the driver at " + NumberText(place.driverX * 1000)
+            + ":" + NumberText(place.driverY * 1000) + " mm";
+    else if (place.baffleWidth > 0)
         text += " with the baffle step of a " + NumberText(place.baffleWidth * 1000) + " mm front (-3 dB at "
             + NumberText(sim::BaffleStepFrequency(place.baffleWidth, d.air)) + " Hz)";
     if (place.roomLength > 0)
@@ -371,11 +375,11 @@ std::string ImpedanceCsv(const std::vector<EngineResult>& results)
 std::string ResponseFrd(const EngineResult& r)
 {
     // The phase of all that shapes the level, the place and the coil included.
-    const sim::TransferFunction h =
-        sim::Cascade(sim::SystemResponse(r.design), sim::PlacementResponse(r.design.placement, r.design.air));
+    const sim::TransferFunction h = sim::SystemResponse(r.design);
     std::vector<sim::CurvePoint> points;
     for (const sim::Point& p : r.points) {
-        std::complex<double> at = sim::Response(h, 2 * std::numbers::pi * p.f);
+        std::complex<double> at = sim::Response(h, 2 * std::numbers::pi * p.f)
+            * sim::PlacementAt(r.design.placement, r.design.air, p.f);
         if (r.design.coilShare)
             at *= r.design.coilShare(p.f);
         points.push_back({p.f, p.spl, std::arg(at) * 180 / std::numbers::pi});

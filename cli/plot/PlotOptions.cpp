@@ -59,6 +59,8 @@ const char* const helpText =
     "  --room LxWxH           a room in metres: +12 dB/octave below its lowest mode\n"
     "  --cabin L              a car's cabin L metres long: the same below c/(2L)\n"
     "  --baffle WxH           the front in mm of a box standing free: its baffle step\n"
+    "  --baffle-driver X:Y    the driver's centre on it, mm from the left and top edges:\n"
+    "                         the edges' diffraction in place of the step's shelf\n"
     "  --temperature C, --pressure KPA, --humidity PERCENT\n"
     "                         the air (20, 101.325, 50 for those not given; none\n"
     "                         given: 1.199 kg/m3 and 343.2 m/s, as Zunda's windows)\n"
@@ -87,10 +89,11 @@ const char* const helpText =
     "  --design K=V,K=V...    one more design in the same picture, from the settings\n"
     "                         above (box, vb, fb, sb, vent-diameter, vents, ql, qa,\n"
     "                         power, voltage, drive-into, electrical, highpass, lt,\n"
-    "                         vent-limit, space, room, cabin, baffle, temperature,\n"
-    "                         pressure, humidity, driver, label, the radiator's,\n"
-    "                         chambers' and drivers' keys, isobaric=yes|no); what it\n"
-    "                         does not say it takes from the command line; repeatable\n"
+    "                         vent-limit, space, room, cabin, baffle, baffle-driver,\n"
+    "                         temperature, pressure, humidity, driver, label, the\n"
+    "                         radiator's, chambers' and drivers' keys,\n"
+    "                         isobaric=yes|no); what it does not say it takes from\n"
+    "                         the command line; repeatable\n"
     "\n"
     "  -o, --output OUT   the file to write\n"
     "  -h, --help         show this help and exit\n"
@@ -164,7 +167,7 @@ namespace {
 const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", "ql", "power",
                                          "voltage", "highpass", "lt", "vent-limit", "label",
                                          "range", "points", "design", "temperature", "pressure",
-                                         "humidity", "space", "room", "cabin", "baffle", "qa",
+                                         "humidity", "space", "room", "cabin", "baffle", "baffle-driver", "qa",
                                          "electrical", "drive-into",
                                          // the other boxes and several drivers
                                          "pr-sd", "pr-mms", "pr-cms", "pr-fs", "pr-qms", "pr-xmax",

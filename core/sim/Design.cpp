@@ -217,7 +217,6 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
     const TransferFunction filters = FilterResponse(design.filters);
     const BoxModel model = ModelOf(design);
     const TransferFunction total = Cascade(model.response, filters);
-    const TransferFunction place = PlacementResponse(design.placement, design.air);
     std::vector<std::string> ignored;
     const std::vector<Limit> limits = AvailableLimits(design, ignored);
     const double passband = d.sensitivity + 10.0 * std::log10(design.powerW);
@@ -249,7 +248,7 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
             const double dphi = std::arg(design.coilShare(up) / design.coilShare(down));
             p.groupDelay += 1000.0 * -dphi / (twoPi * (up - down));
         }
-        p.placement = Decibels(std::abs(Response(place, w)));
+        p.placement = Decibels(std::abs(PlacementAt(design.placement, design.air, f)));
         if (Known(d.sensitivity) && Known(design.powerW)) {
             p.spl = passband + p.response + p.placement;
             // RMS volume velocity in m³/s of a part whose flow is F on the response's

@@ -7,12 +7,15 @@
 // - frequencies in Hz; volumes in litres; areas in cm²; lengths in mm unless named _cm.
 // - Drive: `powerW` watts into the driver's nominal impedance Znom (a voltage V is
 //   P = V²/Znom). The driver's sensitivity S is its SPL at 1 m for 1 W, so the passband
-//   level is S + 10 log10(P).
-// - SPL in dB re 20 µPa at 1 m, half space, as the program's own graphs.
+//   level is S + 10 log10(P). (Watts into Re are a voltage √(P Re), the caller's to turn
+//   into watts into Znom.)
+// - SPL in dB re 20 µPa at 1 m, in half space as the program's own graphs, moved by the
+//   design's placement (Placement.h) and, where the coil is in the response, by Z0/Z.
 // - Excursion and vent speed are peak values of a sine (√2 × RMS). The cone's excursion
 //   follows from its volume velocity with the constant of the program's excursion curves:
 //   a piston of Sd m² moving y m RMS at f Hz radiates 1.416 Pa (97 dB) at 1 m when
-//   y = 0.188 / (Sd f²), 0.188 standing for 1.416 / (2π · 1.2 kg/m³).
+//   y = 0.188 / (Sd f²), 0.188 standing for 1.416 / (2π · 1.2 kg/m³); in the design's
+//   own air it is 0.188 ρ0 / ρ (Air.h).
 // - Filters stand in front of the driver: a drive of P watts means P watts where the
 //   filters pass the signal unchanged; at f the driver takes P |F(f)|².
 

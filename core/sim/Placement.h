@@ -10,6 +10,9 @@
 #include "core/sim/Air.h"
 #include "core/sim/TransferFunction.h"
 
+#include <complex>
+#include <vector>
+
 namespace sim {
 
 /// The solid angle the box radiates into at low frequency: full (4π, free in the air),
@@ -21,6 +24,10 @@ struct Placement {
     double roomLength = 0;  ///< m, the longest dimension of a room; 0: none
     double cabinLength = 0; ///< m, the length of a car's cabin; 0: none
     double baffleWidth = 0; ///< m, the front of a box standing free; 0: none
+    double baffleHeight = 0; ///< m
+    /// The driver's centre on the front, m from its left and its top edge: where known the
+    /// baffle's edges diffract (EdgeDiffraction); else the shelf stands for them.
+    double driverX = -1, driverY = -1;
 };
 
 /// The space's gain against half space, where the boundaries are near compared with the
@@ -53,8 +60,26 @@ TransferFunction BaffleStep(double width, const Air& air);
 /// The frequency of the baffle step's −3 dB point, Hz.
 double BaffleStepFrequency(double width, const Air& air);
 
-/// All of a placement's gains in a row. A baffle stands for the full space it implies,
-/// so the space's own −6 dB is then left out.
+/// The baffle's edges after J. Vanderkooy, "A Simple Theory of Cabinet Edge Diffraction",
+/// JAES 39 (1991) no. 12: each element of the edge sends out a wave of −½ the one that
+/// reaches it; far away on the axis, the elements seen from the driver under dθ add up to
+///   D(f) = 1 − ½ · (1/2π) ∮ exp(−j 2π f ρ(θ) / c) dθ,
+/// ρ(θ) the distance from the driver to the edge in the direction θ. At low frequency ½
+/// (full space), high up 1 with the ripple of the edges' distances; for a round baffle with
+/// the driver in its centre 1 − ½ exp(−j k a). edgeDistances: ρ at n angles evenly around
+/// the driver, m.
+std::complex<double> EdgeDiffraction(double f, const std::vector<double>& edgeDistances, const Air& air);
+
+/// ρ at n angles 2π i / n around a point x, y (m from the left and the top edge) of a
+/// width × height front.
+std::vector<double> EdgeDistances(double width, double height, double x, double y, int n);
+
+/// All of a placement's gains in a row that are rational in s: the space, the room or
+/// cabin, the shelf of a baffle without a driver position. A baffle stands for the full
+/// space it implies, so the space's own −6 dB is then left out.
 TransferFunction PlacementResponse(const Placement& placement, const Air& air);
+
+/// The whole placement at f Hz: PlacementResponse and, with a driver position, the edges.
+std::complex<double> PlacementAt(const Placement& placement, const Air& air, double f);
 
 } // namespace sim

@@ -216,8 +216,9 @@ def matches(expected, actual):
     return bool(actual) and same_line(expected[0], actual[0]) and matches(expected[1:], actual[1:])
 
 
-def run_session(commands, start, stand_in, source, environment):
-    """Runs the commands one after the other in one shell; the failures, in words."""
+def run_session(commands, start, stand_in, source, environment, keep):
+    """Runs the commands one after the other in one shell; the failures, in words. A file
+    that differs from the document's picture is kept in keep."""
     # A pipeline fails where any of its commands fails, except one that the next command
     # stopped reading from (SIGPIPE, as "| head" does): the status of each is looked at, as
     # pipefail would but without counting that one.
@@ -265,7 +266,15 @@ def run_session(commands, start, stand_in, source, environment):
         if lines and lines[-1] == "":
             lines.pop()
         problems = []
-        if status != 0:
+        if command.check_file and status != 0:
+            made, shown = command.check_file
+            kept = os.path.join(keep, os.path.basename(shown))
+            os.makedirs(keep, exist_ok=True)
+            if os.path.isfile(os.path.join(directories[1], made)):
+                shutil.copyfile(os.path.join(directories[1], made), kept)
+            problems.append(f"{made} is not the {shown} that the document shows (where the change is "
+                            f"meant, copy {kept}, the one this session made, over it)")
+        elif status != 0:
             problems.append(f"exit status {status}")
         if command.expected is not None and not matches(command.expected, lines):
             problems.append("its output is not what the document shows")
@@ -309,6 +318,7 @@ def main():
     examples = os.path.join(source, "examples")
     if not os.path.isdir(examples):
         raise SystemExit(f"{examples}: no examples to run the documents on")
+    keep = os.path.join(programs, "docs_check")
     scratch = tempfile.mkdtemp(prefix="zunda-docs-")
     if is_inside(scratch, source):
         raise SystemExit(f"{scratch}: the scratch directory is inside the checkout")
@@ -329,7 +339,7 @@ def main():
         os.symlink(programs, os.path.join(stand_in, "build"))
         readme = readme_commands(os.path.join(source, "README.md"))
         counted += len(readme)
-        failures += run_session(readme, stand_in, stand_in, source, environment)
+        failures += run_session(readme, stand_in, stand_in, source, environment, keep)
 
         # Each manual page in a fresh copy of the examples, the programs on the PATH.
         with_programs = dict(environment)
@@ -341,7 +351,7 @@ def main():
             counted += len(commands)
             directory = os.path.join(scratch, "man-" + os.path.basename(page))
             shutil.copytree(examples, directory)
-            failures += run_session(commands, directory, None, source, with_programs)
+            failures += run_session(commands, directory, None, source, with_programs, keep)
 
         if counted == 0:
             raise SystemExit("no command found in the documents")

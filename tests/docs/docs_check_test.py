@@ -37,7 +37,7 @@ CASES = [
     ("not run", "<!-- docs: not run: it would fail -->\n```sh\ngreet fail\n```\n", None, True, None),
     ("back in the checkout", "```sh\ncd \"$OLDPWD\" && greet a\n```\n", None, False, "runs inside the checkout"),
     ("picture shown", "<!-- docs: data.txt is examples/data.txt -->\n```sh\ngreet a\n```\n", None, True, None),
-    ("picture not shown", "<!-- docs: out.txt is examples/data.txt -->\n```sh\ngreet a > out.txt\n```\n", None, False, "exit status"),
+    ("picture not shown", "<!-- docs: out.txt is examples/data.txt -->\n```sh\ngreet a > out.txt\n```\n", None, False, "out.txt is not the examples/data.txt"),
     ("never ends", "```sh\nsleep 60\n```\n", None, False, "did not end within 5 s"),
     ("manual page", "", ["greet a", "cat data.txt"], True, None),
     ("manual page failing", "", ["greet \\-\\-x", "greet fail"], False, "page.1:"),

@@ -150,4 +150,46 @@ TEST(SimPlacement, ThePlaceMovesTheLevelAndNeverTheCone)
     EXPECT_NEAR(Simulate(free, {20000.0})[0].spl - Simulate(half, {20000.0})[0].spl, 0, 0.01);
 }
 
+TEST(SimPlacement, TheBaffleEdgesDiffract)
+{
+    // A round baffle of radius a with the driver in its centre: 1 − ½ exp(−jka), the
+    // textbook case of the simple theory: −6.02 dB far below, +3.52 dB where ka = π.
+    const double a = 0.15;
+    const std::vector<double> round(360, a);
+    for (double f : {10.0, 200.0, 571.9, 1143.8, 3000.0}) {
+        const std::complex<double> expected = 1.0 - 0.5 * std::polar(1.0, -2 * pi * f * a / 343.2);
+        EXPECT_NEAR(std::abs(EdgeDiffraction(f, round, Air{}) - expected), 0, 1e-12) << f;
+    }
+    EXPECT_NEAR(20 * std::log10(std::abs(EdgeDiffraction(343.2 / (2 * a), round, Air{}))), 20 * std::log10(1.5), 1e-9);
+
+    // The distances to a 0.4 × 0.3 m front from a point 0.1 m from its left and top edges:
+    // right 0.3, down 0.2, left 0.1, up 0.1, and to the lower right corner √(0.3² + 0.2²)
+    // along its diagonal.
+    const std::vector<double> rho = EdgeDistances(0.4, 0.3, 0.1, 0.1, 4);
+    ASSERT_EQ(rho.size(), 4u);
+    EXPECT_NEAR(rho[0], 0.3, 1e-12);
+    EXPECT_NEAR(rho[1], 0.2, 1e-12);
+    EXPECT_NEAR(rho[2], 0.1, 1e-12);
+    EXPECT_NEAR(rho[3], 0.1, 1e-12);
+    const std::vector<double> many = EdgeDistances(0.4, 0.3, 0.1, 0.1, 3600);
+    const double corner = std::atan2(0.2, 0.3) / (2 * pi) * 3600;
+    EXPECT_NEAR(many[std::size_t(std::round(corner))], std::hypot(0.3, 0.2), 1e-3);
+
+    // A rectangular front in a placement: full space far below; far above the edges'
+    // waves, spread over many distances, cancel on average, and the level is the half
+    // space's. The shelf stands aside.
+    Placement place;
+    place.space = Space::Full;
+    place.baffleWidth = 0.25;
+    place.baffleHeight = 0.4;
+    place.driverX = 0.125;
+    place.driverY = 0.15;
+    EXPECT_NEAR(20 * std::log10(std::abs(PlacementAt(place, Air{}, 1))), -6.0206, 1e-3);
+    double sum = 0;
+    const std::vector<double> high = LogSweep(20000, 40000, 200);
+    for (double f : high)
+        sum += std::norm(PlacementAt(place, Air{}, f));
+    EXPECT_NEAR(10 * std::log10(sum / double(high.size())), 0, 0.2);
+}
+
 } // namespace

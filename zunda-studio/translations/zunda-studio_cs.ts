@@ -274,6 +274,58 @@
         <source>High-pass &amp;2</source>
         <translation>Horní propust &amp;2</translation>
     </message>
+    <message>
+        <source>&amp;Absorption</source>
+        <translation>&amp;Absorpce</translation>
+    </message>
+    <message>
+        <source>Absorption losses of a closed box</source>
+        <translation>Absorpční ztráty uzavřené skříně</translation>
+    </message>
+    <message>
+        <source>Absorption Q</source>
+        <translation>Činitel jakosti absorpce QA</translation>
+    </message>
+    <message>
+        <source>QA </source>
+        <translation>QA </translation>
+    </message>
+    <message>
+        <source>power into Re [W]</source>
+        <translation>výkon do Re [W]</translation>
+    </message>
+    <message>
+        <source>Voice &amp;coil&apos;s inductance in the response</source>
+        <translation>Indukčnost &amp;cívky v odezvě</translation>
+    </message>
+    <message>
+        <source>Voice coil&apos;s inductance in the response</source>
+        <translation>Indukčnost cívky v odezvě</translation>
+    </message>
+    <message>
+        <source>half space, in a wall (as rated)</source>
+        <translation>poloprostor, ve stěně (jak je udána citlivost)</translation>
+    </message>
+    <message>
+        <source>full space, standing free</source>
+        <translation>plný prostor, volně stojící</translation>
+    </message>
+    <message>
+        <source>quarter space, wall and floor</source>
+        <translation>čtvrtprostor, stěna a podlaha</translation>
+    </message>
+    <message>
+        <source>eighth space, in a corner</source>
+        <translation>osminový prostor, v rohu</translation>
+    </message>
+    <message>
+        <source>Radiation space</source>
+        <translation>Prostor vyzařování</translation>
+    </message>
+    <message>
+        <source>S&amp;pace:</source>
+        <translation>&amp;Prostor:</translation>
+    </message>
 </context>
 <context>
     <name>DriverPanel</name>
