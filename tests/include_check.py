@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails when the program's own files include each other in a circle, when an include runs
-up a layer or across to a sibling layer, when a header with Qt types in it (a folder's qt/)
+up a layer or across to a sibling layer (or up or across the rooms of core/), when a header with Qt types in it (a folder's qt/)
 is included from outside the window layer, or when the window layer's test seam
 (platform/testing/) is included from anywhere but the tests and benchmarks.
 
@@ -39,6 +39,21 @@ QT_HEADERS = "qt"
 QT_READERS = {"platform"}
 TEST_SEAM = os.path.join("platform", "testing")
 SEAM_READERS = {"tests", "bench"}
+
+# core/ holds rooms of its own beside its root files (records, numbers), which every room
+# may include: the curve files, the design engine (which reads curves for measurements),
+# and the database check (which tries the engine's relations). No room includes one above.
+CORE_ROOMS = {
+    "curves": set(),
+    "sim": {"curves"},
+    "check": {"sim"},
+}
+
+
+def CoreRoom(path):
+    parts = path.split(os.sep)
+    return parts[1] if len(parts) > 2 and parts[0] == "core" and parts[1] in CORE_ROOMS else None
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -80,6 +95,11 @@ def main(root):
             here, there = path.split(os.sep)[0], target.split(os.sep)[0]
             if here in LAYERS and there != here and there not in LAYERS[here]:
                 faults.append(f"{path} includes {included}, but {here}/ does not stand on {there}/")
+            room, target_room = CoreRoom(path), CoreRoom(target)
+            if (here == there == "core" and room and target_room and target_room != room
+                    and target_room not in CORE_ROOMS[room]):
+                faults.append(f"{path} includes {included}, but core/{room} does not stand on "
+                              f"core/{target_room}/")
             if (QT_HEADERS in target.split(os.sep)[1:-1] and here != there
                     and here not in QT_READERS):
                 faults.append(f"{path} includes {included}, a header with Qt types that only "

@@ -201,7 +201,7 @@ int RunZundaDb(const QStringList& arguments, std::ostream& out, std::ostream& er
     if (command == "orphans")
         return ReportOrphans(ctx, parser.isSet(drop));
     if (command == "check") {
-        double percent = 3;
+        double percent = 1;
         if (parser.isSet(tolerance)
             && (!ReadDouble(parser.value(tolerance).toStdString(), percent) || !(percent >= 0) || std::isinf(percent)))
             return UsageError(err, "check: --tolerance takes a percentage of 0 or more");

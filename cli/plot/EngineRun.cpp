@@ -2,7 +2,7 @@
 
 #include "cli/plot/PlotTable.h"
 #include "core/Csv.h"
-#include "core/sim/CurveText.h"
+#include "core/curves/CurveText.h"
 #include "core/sim/ImpedanceInputs.h"
 #include "text/Text.h"
 
@@ -133,11 +133,11 @@ std::string ImpedanceCsv(const std::vector<EngineResult>& results)
 std::string ResponseFrd(const EngineResult& r)
 {
     const sim::TransferFunction h = sim::SystemResponse(r.design);
-    std::vector<sim::CurvePoint> points;
+    std::vector<curves::CurvePoint> points;
     for (const sim::Point& p : r.points)
         points.push_back({p.f, p.spl,
                           std::arg(sim::Response(h, 2 * std::numbers::pi * p.f)) * 180 / std::numbers::pi});
-    return sim::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
+    return curves::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
                                        BoxText(r),
                                        "Hz, dB SPL at 1 m for " + NumberText(r.design.powerW)
                                            + " W into Znom, phase in degrees"});
@@ -145,11 +145,11 @@ std::string ResponseFrd(const EngineResult& r)
 
 std::string ImpedanceZma(const EngineResult& r)
 {
-    std::vector<sim::CurvePoint> points;
+    std::vector<curves::CurvePoint> points;
     for (std::size_t i = 0; i < r.impedance.size(); ++i)
         points.push_back({r.points[i].f, sim::MagnitudeOf(r.impedance[i]),
                           sim::PhaseDegreesOf(r.impedance[i])});
-    return sim::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
+    return curves::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
                                        BoxText(r), "Hz, ohm, phase in degrees"});
 }
 
