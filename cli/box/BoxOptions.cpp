@@ -1,8 +1,11 @@
 #include "cli/box/BoxOptions.h"
 
+#include "cli/front/Front.h"
+#include "cli/front/QtFront.h"
+#include "core/StrictNumber.h"
+
 #include <QCommandLineParser>
 
-#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -49,15 +52,14 @@ const char* const helpText =
 
 BoxParse Usage(std::string& message, const std::string& problem)
 {
-    message = "zunda-box: " + problem + "\nTry 'zunda-box --help' for more information.\n";
+    message = front::UsageText("zunda-box", problem);
     return BoxParse::UsageError;
 }
 
 std::optional<double> Number(const std::string& text)
 {
     double value = 0;
-    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failed != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!ReadNumber(text, value))
         return std::nullopt;
     return value;
 }
@@ -118,51 +120,73 @@ bool ParseSlot(const std::string& text, std::array<double, 2>& slot)
 
 } // namespace
 
-BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std::string& message)
+namespace {
+
+QCommandLineOption Valued(const char* name, const char* value)
 {
+    return QCommandLineOption(QString::fromLatin1(name), {}, QString::fromLatin1(value));
+}
+
+/// The command line as Qt's parser reads it, with every option zunda-box takes.
+struct CommandLine {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const auto valued = [](const char* name, const char* value) {
-        return QCommandLineOption(QString::fromLatin1(name), {}, QString::fromLatin1(value));
-    };
-    const QCommandLineOption db = valued("db", "FILE"), driver = valued("driver", "NAME"),
-        box = valued("box", "KIND"), vb = valued("vb", "LITRES"), fb = valued("fb", "HZ"),
-        sb = valued("sb", "CM2"), ventDiameter = valued("vent-diameter", "CM"),
-        slot = valued("slot", "WxH"), vents = valued("vents", "N"),
-        ventWall = valued("vent-wall", "MM"), wall = valued("wall", "MM"),
-        ratio = valued("ratio", "W:H:D"), ratioOf = valued("ratio-of", "WHICH"),
-        width = valued("width", "MM"), height = valued("height", "MM"), depth = valued("depth", "MM"),
-        cutout = valued("cutout", "MM"), displacement = valued("driver-displacement", "LITRES"),
-        margin = valued("margin", "MM"), bracing = valued("bracing", "AMOUNT"),
-        joinery = valued("joinery", "RULE");
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
+    const QCommandLineOption db = Valued("db", "FILE"), driver = Valued("driver", "NAME"),
+        box = Valued("box", "KIND"), vb = Valued("vb", "LITRES"), fb = Valued("fb", "HZ"),
+        sb = Valued("sb", "CM2"), ventDiameter = Valued("vent-diameter", "CM"),
+        slot = Valued("slot", "WxH"), vents = Valued("vents", "N"),
+        ventWall = Valued("vent-wall", "MM"), wall = Valued("wall", "MM"),
+        ratio = Valued("ratio", "W:H:D"), ratioOf = Valued("ratio-of", "WHICH"),
+        width = Valued("width", "MM"), height = Valued("height", "MM"), depth = Valued("depth", "MM"),
+        cutout = Valued("cutout", "MM"), displacement = Valued("driver-displacement", "LITRES"),
+        margin = Valued("margin", "MM"), bracing = Valued("bracing", "AMOUNT"),
+        joinery = Valued("joinery", "RULE");
+    const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
+                                    QStringLiteral("FILE")};
+    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
     const std::vector<const QCommandLineOption*> singles = {
         &db, &driver, &box, &vb, &fb, &sb, &ventDiameter, &slot, &vents, &ventWall, &wall, &ratio,
         &ratioOf, &width, &height, &depth, &cutout, &displacement, &margin, &bracing, &joinery};
-    for (const QCommandLineOption* option : singles)
-        parser.addOption(*option);
-    parser.addOptions({output, help, version});
 
+    CommandLine()
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        for (const QCommandLineOption* option : singles)
+            parser.addOption(*option);
+        parser.addOptions({output, help, version});
+    }
+};
+
+/// Reads the arguments; Run when they are to be looked at further, otherwise help, version or
+/// a usage error with its message.
+BoxParse ReadArguments(const QStringList& arguments, CommandLine& line, std::string& message)
+{
+    QCommandLineParser& parser = line.parser;
     if (!parser.parse(arguments))
         return Usage(message, parser.errorText().toStdString());
-    if (parser.isSet(help)) {
+    if (parser.isSet(line.help)) {
         message = helpText;
         return BoxParse::Help;
     }
-    if (parser.isSet(version)) {
-        message = "zunda-box 2.0\n";
+    if (parser.isSet(line.version)) {
+        message = front::VersionText("zunda-box");
         return BoxParse::Version;
     }
-    for (const QCommandLineOption* single : singles)
-        if (parser.values(*single).size() > 1)
-            return Usage(message, "--" + single->names().front().toStdString() + " given twice");
+    std::vector<const QCommandLineOption*> withValues = line.singles;
+    withValues.push_back(&line.output);
+    if (const std::optional<std::string> twice = front::RepeatedOption(parser, withValues, {QStringLiteral("output")}))
+        return Usage(message, *twice);
     if (!parser.positionalArguments().isEmpty())
         return Usage(message, "unexpected argument '" + parser.positionalArguments().front().toStdString() + "'");
+    return BoxParse::Run;
+}
 
-    // A number of an option: positive, or with zeroAllowed at least 0.
+/// The options that take a plain number: volumes, tuning, vent and carpentry sizes.
+BoxParse ReadNumbers(const CommandLine& line, BoxRequest& request, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
+    // A number of an option: positive, or with zeroAllowed at least 0. The first problem
+    // stops the reading; it is told once all are past.
     std::string problem;
     const auto number = [&](const QCommandLineOption& option, bool zeroAllowed,
                             const char* unit) -> std::optional<double> {
@@ -177,32 +201,40 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         return problem.empty() ? value : std::nullopt;
     };
     BoxInput& input = request.input;
-    request.vb = number(vb, false, "litres");
-    request.fb = number(fb, false, "Hz");
-    request.sb = number(sb, false, "cm2");
-    request.ventDiameter = number(ventDiameter, false, "cm");
-    const std::optional<double> tubeWall = number(ventWall, true, "mm");
-    if (const std::optional<double> value = number(wall, false, "mm"))
+    request.vb = number(line.vb, false, "litres");
+    request.fb = number(line.fb, false, "Hz");
+    request.sb = number(line.sb, false, "cm2");
+    request.ventDiameter = number(line.ventDiameter, false, "cm");
+    const std::optional<double> tubeWall = number(line.ventWall, true, "mm");
+    if (const std::optional<double> value = number(line.wall, false, "mm"))
         input.wall = *value;
-    input.outer = {number(width, false, "mm"), number(height, false, "mm"), number(depth, false, "mm")};
-    input.cutout = number(cutout, false, "mm");
-    if (const std::optional<double> value = number(displacement, true, "litres")) {
+    input.outer = {number(line.width, false, "mm"), number(line.height, false, "mm"), number(line.depth, false, "mm")};
+    input.cutout = number(line.cutout, false, "mm");
+    if (const std::optional<double> value = number(line.displacement, true, "litres")) {
         input.driverDisplacement = *value;
         request.displacementGiven = true;
     }
-    if (const std::optional<double> value = number(margin, true, "mm"))
+    if (const std::optional<double> value = number(line.margin, true, "mm"))
         input.margin = *value;
     if (!problem.empty())
         return Usage(message, problem);
     if (tubeWall)
         input.vent.tubeWall = *tubeWall;
+    return BoxParse::Run;
+}
 
-    if (parser.isSet(db))
-        request.db = parser.value(db).toStdString();
-    if (parser.isSet(driver))
-        request.driver = parser.value(driver).toStdString();
-    if (parser.isSet(box)) {
-        const QString kind = parser.value(box);
+/// The options that take words or shaped values: database, driver, kind, counts, slot,
+/// proportions, joinery and bracing.
+BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
+    BoxInput& input = request.input;
+    if (parser.isSet(line.db))
+        request.db = parser.value(line.db).toStdString();
+    if (parser.isSet(line.driver))
+        request.driver = parser.value(line.driver).toStdString();
+    if (parser.isSet(line.box)) {
+        const QString kind = parser.value(line.box);
         if (kind == QLatin1String("closed"))
             request.kind = BoxKind::Closed;
         else if (kind == QLatin1String("vented"))
@@ -210,32 +242,31 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         else
             return Usage(message, "--box takes closed or vented, not '" + kind.toStdString() + "'");
     }
-    if (parser.isSet(vents)) {
-        const std::string text = parser.value(vents).toStdString();
+    if (parser.isSet(line.vents)) {
+        const std::string text = parser.value(line.vents).toStdString();
         int count = 0;
-        const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), count);
-        if (failed != std::errc() || end != text.data() + text.size() || count < 1)
+        if (!ReadNumber(text, count) || count < 1)
             return Usage(message, "--vents takes a whole number of 1 or more, not '" + text + "'");
         request.vents = count;
     }
-    if (parser.isSet(slot)) {
+    if (parser.isSet(line.slot)) {
         std::array<double, 2> sizes{};
-        if (!ParseSlot(parser.value(slot).toStdString(), sizes))
+        if (!ParseSlot(parser.value(line.slot).toStdString(), sizes))
             return Usage(message, "--slot takes WIDTHxHEIGHT in mm, two positive numbers, not '"
-                                      + parser.value(slot).toStdString() + "'");
+                                      + parser.value(line.slot).toStdString() + "'");
         request.slot = sizes;
     }
-    if (parser.isSet(ratio) && !ParseRatio(parser.value(ratio).toStdString(), input.ratio))
+    if (parser.isSet(line.ratio) && !ParseRatio(parser.value(line.ratio).toStdString(), input.ratio))
         return Usage(message, "--ratio takes three positive numbers W:H:D, not '"
-                                  + parser.value(ratio).toStdString() + "'");
-    if (parser.isSet(ratioOf)) {
-        const QString which = parser.value(ratioOf);
+                                  + parser.value(line.ratio).toStdString() + "'");
+    if (parser.isSet(line.ratioOf)) {
+        const QString which = parser.value(line.ratioOf);
         if (which != QLatin1String("inner") && which != QLatin1String("outer"))
             return Usage(message, "--ratio-of takes inner or outer, not '" + which.toStdString() + "'");
         input.outerRatio = which == QLatin1String("outer");
     }
-    if (parser.isSet(joinery)) {
-        const QString rule = parser.value(joinery);
+    if (parser.isSet(line.joinery)) {
+        const QString rule = parser.value(line.joinery);
         if (rule == QLatin1String("front"))
             input.joinery = Joinery::FrontOver;
         else if (rule == QLatin1String("sides"))
@@ -243,15 +274,15 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         else
             return Usage(message, "--joinery takes front or sides, not '" + rule.toStdString() + "'");
     }
-    if (parser.isSet(bracing)) {
-        std::string text = parser.value(bracing).toStdString();
+    if (parser.isSet(line.bracing)) {
+        std::string text = parser.value(line.bracing).toStdString();
         const bool share = !text.empty() && text.back() == '%';
         if (share)
             text.pop_back();
         const std::optional<double> value = Number(text);
         if (!value || *value < 0 || (share && *value >= 100))
             return Usage(message, "--bracing takes litres, or a share below 100 % such as 5%, not '"
-                                      + parser.value(bracing).toStdString() + "'");
+                                      + parser.value(line.bracing).toStdString() + "'");
         if (share)
             input.bracingShare = *value / 100;
         else
@@ -259,30 +290,41 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
     }
     if (input.outer[0] && input.outer[1] && input.outer[2])
         return Usage(message, "give at most two of --width, --height and --depth: the third follows from the volume");
+    return BoxParse::Run;
+}
 
-    // What belongs to a vented box only, and the one way of giving the vent.
+/// What belongs to a vented box only, and the one way of giving the vent.
+BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
     if (request.kind == BoxKind::Closed) {
-        for (const QCommandLineOption* vented : {&fb, &sb, &ventDiameter, &slot, &vents, &ventWall})
+        for (const QCommandLineOption* vented : {&line.fb, &line.sb, &line.ventDiameter, &line.slot, &line.vents,
+                                                 &line.ventWall})
             if (parser.isSet(*vented))
                 return Usage(message, "--" + vented->names().front().toStdString()
                                           + " belongs to a vented box: add --box vented");
         if (!request.vb)
             return Usage(message, "a closed box needs its net volume: --vb LITRES");
-    } else {
-        if (int(parser.isSet(sb)) + int(parser.isSet(ventDiameter)) + int(parser.isSet(slot)) > 1)
-            return Usage(message, "give the vent once: --sb, --vent-diameter or --slot");
-        if (request.slot && parser.isSet(vents) && request.vents != 1)
-            return Usage(message, "--slot makes one slot vent; --vents counts round vents");
-        if (request.slot && parser.isSet(ventWall))
-            return Usage(message, "--vent-wall belongs to round vents; a slot is walled with board");
-        if (!request.driver && (!request.vb || !request.fb))
-            return Usage(message, "a vented box without --driver needs --vb and --fb");
-        if (!request.vb && request.fb)
-            return Usage(message, "--fb needs --vb: without a volume the bass-reflex design sets both");
+        return BoxParse::Run;
     }
+    if (int(parser.isSet(line.sb)) + int(parser.isSet(line.ventDiameter)) + int(parser.isSet(line.slot)) > 1)
+        return Usage(message, "give the vent once: --sb, --vent-diameter or --slot");
+    if (request.slot && parser.isSet(line.vents) && request.vents != 1)
+        return Usage(message, "--slot makes one slot vent; --vents counts round vents");
+    if (request.slot && parser.isSet(line.ventWall))
+        return Usage(message, "--vent-wall belongs to round vents; a slot is walled with board");
+    if (!request.driver && (!request.vb || !request.fb))
+        return Usage(message, "a vented box without --driver needs --vb and --fb");
+    if (!request.vb && request.fb)
+        return Usage(message, "--fb needs --vb: without a volume the bass-reflex design sets both");
+    return BoxParse::Run;
+}
 
+/// The files to write, each once, each of a kind its name tells.
+BoxParse ReadOutputs(const CommandLine& line, BoxRequest& request, std::string& message)
+{
     std::set<QString> seen;
-    for (const QString& path : parser.values(output)) {
+    for (const QString& path : line.parser.values(line.output)) {
         const std::optional<BoxFormat> format = FormatOf(path);
         if (!format)
             return Usage(message, "cannot tell what to write to '" + path.toStdString()
@@ -292,4 +334,19 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         request.outputs.push_back({path.toStdString(), *format});
     }
     return BoxParse::Run;
+}
+
+} // namespace
+
+BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std::string& message)
+{
+    CommandLine line;
+    if (const BoxParse read = ReadArguments(arguments, line, message); read != BoxParse::Run)
+        return read;
+    for (BoxParse (*step)(const CommandLine&, BoxRequest&, std::string&) : {ReadNumbers, ReadWords})
+        if (const BoxParse read = step(line, request, message); read != BoxParse::Run)
+            return read;
+    if (const BoxParse checked = CheckKind(line, request, message); checked != BoxParse::Run)
+        return checked;
+    return ReadOutputs(line, request, message);
 }

@@ -1,20 +1,12 @@
 #include "cli/plot/EngineRequest.h"
 
 #include "cli/plot/PlotTable.h"
+#include "core/StrictNumber.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-/// A finite number and nothing else, in the C++ form with a point (never the locale's).
-bool ReadNumber(const std::string& text, double& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, failed] = std::from_chars(text.data(), end, value);
-    return failed == std::errc() && stop == end && !text.empty() && std::isfinite(value);
-}
 
 bool Positive(const std::string& key, const std::string& text, double& value,
               std::string& problem)
@@ -54,23 +46,6 @@ std::string Short(double value)
 
 } // namespace
 
-bool ParseEngineGraph(const std::string& name, EngineGraph& graph)
-{
-    static const struct {
-        const char* name;
-        EngineGraph graph;
-    } graphs[] = {{"spl", EngineGraph::Spl},          {"excursion", EngineGraph::Excursion},
-                  {"vent-speed", EngineGraph::VentSpeed}, {"max-spl", EngineGraph::MaxSpl},
-                  {"max-power", EngineGraph::MaxPower}, {"group-delay", EngineGraph::GroupDelay},
-                  {"impedance", EngineGraph::Impedance}};
-    for (const auto& g : graphs)
-        if (name == g.name) {
-            graph = g.graph;
-            return true;
-        }
-    return false;
-}
-
 bool IsDesignSetting(const std::string& key)
 {
     static const char* const keys[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql",
@@ -90,12 +65,13 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
     double number = 0;
     std::vector<double> list;
     if (key == "box") {
-        if (value == "closed")
+        design.freeAir = value == "free-air";
+        if (value == "closed" || design.freeAir)
             d.box.kind = sim::BoxKind::Closed;
         else if (value == "vented")
             d.box.kind = sim::BoxKind::Vented;
         else {
-            problem = "--box takes closed or vented, not '" + value + "'";
+            problem = "--box takes closed, vented or free-air, not '" + value + "'";
             return false;
         }
         return true;
@@ -110,8 +86,7 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
     }
     if (key == "vents") {
         int count = 0;
-        const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), count);
-        if (failed != std::errc() || stop != value.data() + value.size() || count < 1 || count > 100) {
+        if (!ReadNumber(value, count) || count < 1 || count > 100) {
             problem = "--vents takes a whole number from 1 to 100, not '" + value + "'";
             return false;
         }
@@ -208,6 +183,15 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
 bool CheckDesign(const EngineDesign& design, std::string& problem)
 {
     const sim::Box& box = design.design.box;
+    if (design.freeAir) {
+        for (const std::string& key : design.given)
+            for (const char* boxed : {"vb", "fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
+                if (key == boxed) {
+                    problem = "--" + key + " belongs to a box: a driver in free air (--box free-air) has none";
+                    return false;
+                }
+        return true;
+    }
     if (!(box.Vb > 0)) {
         problem = "no box volume given (--vb LITRES)";
         return false;
@@ -228,6 +212,19 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
     return true;
 }
 
+bool CheckFreeAir(const EngineRequest& request, std::string& problem)
+{
+    if (request.graph == EngineGraph::Impedance)
+        return true;
+    for (const EngineDesign& design : request.designs)
+        if (design.freeAir) {
+            problem = "a driver in free air (--box free-air) has an impedance and no response: "
+                      "draw the impedance graph";
+            return false;
+        }
+    return true;
+}
+
 bool ParseRange(const std::string& text, double& f1, double& f2, std::string& problem)
 {
     const std::size_t colon = text.find(':');
@@ -245,7 +242,9 @@ std::string DefaultLabel(const EngineDesign& design)
     std::string label;
     if (design.driver)
         label = *design.driver + " ";
-    if (d.box.kind == sim::BoxKind::Closed)
+    if (design.freeAir)
+        label += "free air";
+    else if (d.box.kind == sim::BoxKind::Closed)
         label += "closed " + Short(d.box.Vb) + " l";
     else {
         label += "vented " + Short(d.box.Vb) + " l fb " + Short(d.box.fb) + " Hz";
