@@ -142,9 +142,11 @@ Motion FirstGuess(const std::vector<CurvePoint>& s, std::size_t peak, double Re)
 }
 
 // The points a fit weighs: those in the band, thinned to at most 48 an octave so that a
-// sweep in linear steps does not weigh its top octaves a hundred times its bottom one.
+// sweep in linear steps does not weigh its top octaves a hundred times its bottom one, and
+// to at most 200 in all, which bounds the time a fit takes on any sweep.
 std::vector<CurvePoint> FitPoints(const std::vector<CurvePoint>& s, double high)
 {
+    constexpr std::size_t most = 200;
     std::vector<CurvePoint> kept;
     for (const CurvePoint& p : s) {
         if (p.f > high * (1 + 1e-12))
@@ -152,7 +154,12 @@ std::vector<CurvePoint> FitPoints(const std::vector<CurvePoint>& s, double high)
         if (kept.empty() || std::log2(p.f / kept.back().f) >= 1.0 / 48)
             kept.push_back(p);
     }
-    return kept;
+    if (kept.size() <= most)
+        return kept;
+    std::vector<CurvePoint> fewer;
+    for (std::size_t i = 0; i < most; ++i)
+        fewer.push_back(kept[i * (kept.size() - 1) / (most - 1)]);
+    return fewer;
 }
 
 void AddResiduals(const CurvePoint& p, std::complex<double> model, bool hasPhase, std::vector<double>& r)
@@ -240,7 +247,7 @@ FreeFit FitFree(const std::vector<CurvePoint>& points, bool hasPhase, const std:
             AddResiduals(pt, ModelImpedance(pt.f, m, motion), hasPhase, r);
         return Finite(r);
     };
-    const double sum = LeastSquares(residuals, p, 300);
+    const double sum = LeastSquares(residuals, p, 100);
     FreeFit fit;
     if (!std::isfinite(sum))
         return fit;
@@ -276,7 +283,7 @@ bool FitLoaded(const std::vector<CurvePoint>& points, bool hasPhase, Model& mode
             AddResiduals(pt, ModelImpedance(pt.f, mm, m), hasPhase, r);
         return Finite(r);
     };
-    if (!std::isfinite(LeastSquares(residuals, p, 300)))
+    if (!std::isfinite(LeastSquares(residuals, p, 100)))
         return false;
     unpack(p, motion, model);
     return true;
