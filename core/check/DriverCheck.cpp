@@ -82,7 +82,7 @@ std::vector<Relation> DriverRelations(const DriverValues& d)
                                    [](V v) { return sim::QesFromMotor(v[0], v[1], v[2], v[3]); }));
     if (Known(d.sensitivity) && Known(d.fs) && Known(d.Vas) && Known(d.Qes)) {
         static const std::string formula = std::string(sim::levelOfUnitEfficiencyText)
-            + " dB + 10 log10(4 pi^2 fs^3 Vas / (c^3 Qes))";
+            + " dB + 10 log10(4 pi^2 fs^3 Vas / (c^3 Qes)), 1 W into Re, half space, 1 m";
         relations.push_back(Derive("sensitivity", "dB", formula, *d.sensitivity,
                                    {Printed(*d.fs), Printed(*d.Vas), Printed(*d.Qes)},
                                    [](V v) { return sim::SensitivityFromSmallSignal(v[0], v[1], v[2]); }));

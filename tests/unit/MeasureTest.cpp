@@ -143,6 +143,22 @@ TEST(Measure, SyntheticSweepsOfLossyCoilsGiveTheirParametersBackWithoutRe)
             }
 }
 
+TEST(Measure, TheResonanceIsFoundBelowACoilThatRisesAboveIt)
+{
+    // The 10" with Wright's coil: |Z| rises to some 240 ohm at 20 kHz over its 43 ohm peak.
+    sim::MeasureInput input;
+    input.free = Sweep(wright10, 24, 0, 1);
+    ASSERT_GT(input.free.points.back().magnitude, 200);
+    input.loaded = Sweep(wright10, 24, 0, 2, 30);
+    input.addedMass = 30;
+    input.Sd = wright10.Sd;
+    sim::MeasuredDriver m;
+    std::string error;
+    ASSERT_TRUE(sim::MeasureDriver(input, m, error)) << error;
+    ExpectWithin(m.fs, wright10.fs(), 0.005, "fs");
+    EXPECT_EQ(m.coil.model, sim::CoilModel::wright);
+}
+
 TEST(Measure, AGivenReIsKeptAndOneAboveTheSweepIsRefused)
 {
     const Known& d = lr2Woofer;
