@@ -11,10 +11,19 @@
 #include "core/sim/Measure.h"
 #include "text/CodePage.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
 namespace {
+
+// Each value as the database or its companion file will hold it: rounded to a float (one
+// beyond a float's range, which the range checks then refuse, as it is).
+std::string Stored(double value)
+{
+    return std::abs(value) <= std::numeric_limits<float>::max() ? ShortestText(float(value)) : ShortestText(value);
+}
 
 bool ReadSweep(const CommandContext& ctx, const std::string& path, sim::MeasureSweep& sweep)
 {
@@ -57,12 +66,10 @@ std::string CoilText(const sim::MeasuredDriver& m)
     if (c.model == sim::CoilModel::lr2)
         return "LR-2, Le " + FixedText(c.Le * 1e3, 0, 3) + " mH in series with L2 " + FixedText(c.L2 * 1e3, 0, 3)
             + " mH parallel R2 " + FixedText(c.R2, 0, 2) + " ohm";
-    return "Wright, Z_L = " + ShortestText(float(c.Kr)) + " w^" + FixedText(c.Xr, 0, 3) + " + j "
-        + ShortestText(float(c.Ki)) + " w^" + FixedText(c.Xi, 0, 3);
+    return "Wright, Z_L = " + Stored(c.Kr) + " w^" + FixedText(c.Xr, 0, 3) + " + j " + Stored(c.Ki) + " w^"
+        + FixedText(c.Xi, 0, 3);
 }
 
-// Each value as the database or its companion file will hold it: rounded to a float.
-std::string Stored(double value) { return ShortestText(float(value)); }
 
 std::vector<std::pair<std::string, std::optional<double>>> Lines(const sim::MeasuredDriver& m)
 {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace check {
@@ -54,7 +55,8 @@ Relation Derive(std::string_view quantity, std::string_view unit, std::string_vi
 double HalfUnit(double value)
 {
     // The digits of the float's shortest text: mantissa decimals and exponent.
-    const std::string text = ShortestText(float(value));
+    const bool fits = std::abs(value) <= std::numeric_limits<float>::max();
+    const std::string text = fits ? ShortestText(float(value)) : ShortestText(value);
     const std::size_t e = text.find_first_of("eE");
     const std::string mantissa = text.substr(0, e);
     const std::size_t point = mantissa.find('.');

@@ -137,7 +137,7 @@ TEST(Measure, SyntheticSweepsOfLossyCoilsGiveTheirParametersBackWithoutRe)
                 ExpectWithin(m.Bl, d.Bl, 0.05, "Bl");
                 if (c.box) {
                     ASSERT_TRUE(m.Qa.has_value());
-                    ExpectWithin(*m.Qa, 12, 0.3, "Qa");
+                    ExpectWithin(*m.Qa, 12, 0.08, "Qa");
                 }
                 EXPECT_LT(m.freeFit.rms, 0.012) << "the model kept fits to about the noise";
             }
