@@ -6,6 +6,8 @@
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
+#include "cli/store/BoundedRead.h"
+#include "cli/store/DriverLookup.h"
 #include "core/NumberText.h"
 #include "core/curves/CurveText.h"
 #include "core/sim/Measure.h"
@@ -28,12 +30,12 @@ std::string Stored(double value)
 bool ReadSweep(const CommandContext& ctx, const std::string& path, sim::MeasureSweep& sweep)
 {
     std::string bytes;
-    bool missing = false;
     std::string error;
     curves::Curve curve;
-    if (!ReadWholeFile(path, bytes, missing, error)
+    if (store::ReadBounded(path, store::maxSweepBytes, "sweep file", bytes, error) != store::ReadStatus::Done
         || !curves::ReadCurve(bytes, curves::CurveKind::impedance, curve, error)) {
-        ctx.err << "zunda-db: " << (error.starts_with("cannot ") ? "" : path + ": ") << error << ". Nothing written.\n";
+        ctx.err << "zunda-db: " << (error.starts_with("cannot ") || error.starts_with(path) ? "" : path + ": ")
+                << store::ClippedMessage(error) << ". Nothing written.\n";
         return false;
     }
     if (const std::string notes = curves::ReadingNotes(curve); !notes.empty())
@@ -103,8 +105,8 @@ int MeasureDriverCommand(const CommandContext& ctx, const MeasureRequest& reques
         if (!OpenStoreAsNeeded(ctx, store))
             return exitFailed;
         bool replaced = false;
-        ansi = ToAnsiReplacing(request.name, replaced);
-        found = FindLastMatch(store.database, ansi);
+        found = store::FindDriver(store.database, store.names, request.name, ToAnsiReplacing(request.name, replaced));
+        ansi = found < 0 ? std::string() : std::string(store.database.At(found)->record.NameView());
         if (found < 0) {
             ctx.err << "zunda-db: no driver named \"" << request.name << "\" in " << ctx.database
                     << " (add it first, with import or in Zunda). Nothing written.\n";
