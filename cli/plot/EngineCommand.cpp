@@ -71,6 +71,11 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
+        // Near a quarter of its first pipe resonance the vent no longer acts as one lumped
+        // mass, which the response assumes.
+        if (result.ventResonance > 0 && result.ventResonance < 4 * result.design.box.fb)
+            std::cerr << "zunda-plot: warning: " << result.label << ": the vent's first pipe resonance, "
+                      << NumberText(result.ventResonance) << " Hz, is below four times the tuning\n";
         if (engine.graph == EngineGraph::VentSpeed && result.design.box.kind == sim::BoxKind::Closed)
             std::cerr << "zunda-plot: note: " << result.label << " is a closed box: it has no vent\n";
         results.push_back(std::move(result));

@@ -75,7 +75,7 @@ bool IsDesignSetting(const std::string& key)
 {
     static const char* const keys[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql",
                                        "power", "voltage", "highpass", "lt", "vent-limit",
-                                       "label", "driver"};
+                                       "vent-ends", "label", "driver"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -116,6 +116,13 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
             return false;
         }
         d.box.vents = count;
+        return true;
+    }
+    if (key == "vent-ends") {
+        if (!sim::VentEndsByName(value.c_str(), d.box.ventEnds)) {
+            problem = "--vent-ends takes zunda, flanged, flanged-free or free, not '" + value + "'";
+            return false;
+        }
         return true;
     }
     if (key == "ql") {
@@ -192,7 +199,7 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
         if (equals == std::string::npos || !IsDesignSetting(key)) {
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
-                      "driver, label), not '" + item + "'";
+                      "vent-ends, driver, label), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {
@@ -214,7 +221,7 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
     }
     if (box.kind == sim::BoxKind::Closed) {
         for (const std::string& key : design.given)
-            for (const char* vented : {"fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
+            for (const char* vented : {"fb", "sb", "vent-diameter", "vents", "ql", "vent-limit", "vent-ends"})
                 if (key == vented) {
                     problem = "--" + key + " belongs to a vented box (--box vented)";
                     return false;

@@ -34,7 +34,8 @@ std::string BoxText(const EngineResult& r)
             + (std::isinf(d.box.ql) ? std::string("inf") : NumberText(d.box.ql));
         if (d.box.Sb > 0)
             text += ", " + std::to_string(d.box.vents) + (d.box.vents == 1 ? " vent of " : " vents of ")
-                + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm";
+                + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm ("
+                + sim::VentEndsName(d.box.ventEnds) + " ends), pipe resonance " + NumberText(r.ventResonance) + " Hz";
     }
     for (const sim::HighPassFilter& hp : d.filters.highPasses)
         text += "; high-pass " + NumberText(hp.f) + " Hz Q " + NumberText(hp.Q);
@@ -80,7 +81,10 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         d.powerW = *request.voltage * *request.voltage / d.driver.Znom;
     }
     if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
+    {
         result.ventLength = sim::VentLength(d.box);
+        result.ventResonance = sim::VentResonance(d.box);
+    }
     sim::AvailableLimits(d, result.missing);
     if (d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0))
         result.missing.push_back("vent area");

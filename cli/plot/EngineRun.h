@@ -16,6 +16,7 @@ struct EngineResult {
     std::vector<sim::Point> points;
     sim::Cutoffs cutoffs;
     double ventLength = 0;  ///< cm, of each vent; vented boxes only
+    double ventResonance = 0; ///< Hz, the first pipe resonance of each vent
     std::vector<std::string> missing; ///< driver values whose limit is left out
     std::vector<std::complex<double>> impedance; ///< ohm at each point, when asked for
 };

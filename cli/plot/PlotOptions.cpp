@@ -42,12 +42,15 @@ const char* const helpText =
     "  --highpass F[:Q]       second-order high-pass in front (Q 0.707); repeatable\n"
     "  --lt F0:Q0:FP:QP       Linkwitz transform in front\n"
     "  --vent-limit M_S       peak air speed that limits the output (default 17)\n"
+    "  --vent-ends RULE       end corrections of the vent length: zunda (0.91 sqrt Sb,\n"
+    "                         the default), flanged, flanged-free or free\n"
     "  --range F1:F2          frequencies in Hz (default 10:1000)\n"
     "  --points N             log-spaced frequencies (default 200)\n"
     "  --label TEXT           the design's name in the legend and the CSV\n"
     "  --design K=V,K=V...    one more design in the same picture, from the settings\n"
     "                         above (box, vb, fb, sb, vent-diameter, vents, ql, power,\n"
-    "                         voltage, highpass, lt, vent-limit, driver, label); what it\n"
+    "                         voltage, highpass, lt, vent-limit, vent-ends, driver,\n"
+    "                         label); what it\n"
     "                         does not say it takes from the command line; repeatable\n"
     "\n"
     "  -o, --output OUT   the file to write\n"
@@ -111,8 +114,8 @@ namespace {
 
 /// The options that only the graphs of the design engine take.
 const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", "ql", "power",
-                                         "voltage", "highpass", "lt", "vent-limit", "label",
-                                         "range", "points", "design"};
+                                         "voltage", "highpass", "lt", "vent-limit", "vent-ends",
+                                         "label", "range", "points", "design"};
 
 ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
                         std::string& message)

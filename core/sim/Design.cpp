@@ -1,6 +1,5 @@
 #include "core/sim/Design.h"
 
-#include "core/BoxGeometry.h"
 #include "core/sim/Boxes.h"
 #include "core/sim/Filters.h"
 
@@ -96,8 +95,12 @@ std::vector<double> LogSweep(double f1, double f2, int n)
 
 double VentLength(const Box& box)
 {
-    // The builder's formula, in cm.
-    return ::VentLength(box.vents, box.Sb, box.fb, box.Vb) / 10.0;
+    return VentLength(box.ventEnds, box.vents, box.Sb, box.fb, box.Vb);
+}
+
+double VentResonance(const Box& box)
+{
+    return VentPipeResonance(box.ventEnds, VentLength(box), box.Sb);
 }
 
 std::vector<Limit> AvailableLimits(const Design& design, std::vector<std::string>& missing)

@@ -17,6 +17,7 @@
 //   filters pass the signal unchanged; at f the driver takes P |F(f)|².
 
 #include "core/sim/TransferFunction.h"
+#include "core/sim/Vent.h"
 
 #include <limits>
 #include <optional>
@@ -49,6 +50,7 @@ struct Box {
     double Sb = 0;          ///< cm², the area of each vent
     int vents = 1;
     double ql = std::numeric_limits<double>::infinity(); ///< leakage Q; infinity: no loss
+    VentEnds ventEnds = VentEnds::Zunda; ///< the end corrections of the vent length
 };
 
 struct HighPassFilter {
@@ -109,9 +111,12 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
 /// log f on the transfer function itself.
 Cutoffs FindCutoffs(const Design& design, const std::vector<double>& frequencies);
 
-/// Vent length in cm of each of the design's vents, by the enclosure window's formula on
-/// each vent's share of the box (the same length zunda-box cuts).
+/// Vent length in cm of each of the design's vents for its end condition, on each vent's
+/// share of the box (the same length zunda-box cuts).
 double VentLength(const Box& box);
+
+/// The first pipe resonance in Hz of each of the design's vents (sim::VentPipeResonance).
+double VentResonance(const Box& box);
 
 /// The drive limits that can bind: Xmax needs Xmax and Sd, Pmax needs Pmax, the vent a
 /// vented box. Those missing are named in `missing` ("Xmax", "Pmax"), for the user.

@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -151,19 +152,20 @@ TEST_F(BoxTest, ClosedBoxCutListAsCsvAndOnStandardOutput)
     EXPECT_EQ(FirstLineValue(csv, "# gross_l"), "50.000");
     EXPECT_EQ(FirstLineValue(csv, "inner_mm"), "368.4x596.1x227.7");
     EXPECT_EQ(FirstLineValue(csv, "outer_mm"), "404.4x632.1x263.7");
-    EXPECT_EQ(Split(csv, '\n').at(1), "part,count,length_mm,width_mm,thickness_mm");
+    EXPECT_EQ(FirstLineValue(csv, "joinery"), "front");
+    EXPECT_EQ(Split(csv, '\n').at(1), "part,count,length_mm,width_mm,thickness_mm,kind");
     const std::vector<std::vector<std::string>> rows = Rows(csv);
     ASSERT_EQ(rows.size(), 5u);
     int panels = 0;
     for (const std::vector<std::string>& row : rows) {
-        ASSERT_EQ(row.size(), 5u) << row.front();
+        ASSERT_EQ(row.size(), 6u) << row.front();
         panels += std::stoi(row[1]);
         EXPECT_EQ(row[4], "18.0");
     }
     EXPECT_EQ(panels, 6);
     // Front and back cover every edge: the outer height and width.
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"front", "1", "632.1", "404.4", "18.0"}));
-    EXPECT_EQ(rows[4], (std::vector<std::string>{"side", "2", "596.1", "227.7", "18.0"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"front", "1", "632.1", "404.4", "18.0", "board"}));
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"side", "2", "596.1", "227.7", "18.0", "board"}));
     // The table for the saw says the same.
     EXPECT_NE(run.out.find("Gross volume   50.00 l"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("side        2   596.1   227.7       18.0"), std::string::npos) << run.out;
@@ -216,12 +218,12 @@ TEST_F(BoxTest, DriverExtrasFromTheCompanionFile)
         std::vector<std::string> args;
         double gross;    ///< 30 l net and the displacement
         bool fromFile;   ///< the output names the file
-        double holeY;    ///< the driver's centre below the top: 18 + (cut-out + 20) / 2
+        double holeY;    ///< the driver's centre below the top: 18 + 20 + cut-out / 2
     };
     const Row rows[] = {
-        {{"--driver", "BETA 10", "--vb", "30"}, 31.5, true, 138},
-        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180", "--driver-displacement", "1"}, 31, false, 118},
-        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180"}, 31.5, true, 118},
+        {{"--driver", "BETA 10", "--vb", "30"}, 31.5, true, 148},
+        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180", "--driver-displacement", "1"}, 31, false, 128},
+        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180"}, 31.5, true, 128},
     };
     for (const Row& row : rows) {
         QStringList arguments{"zunda-box"};
@@ -241,14 +243,60 @@ TEST_F(BoxTest, DriverExtrasFromTheCompanionFile)
     EXPECT_FALSE(std::filesystem::exists("broken.csv"));
 }
 
-TEST_F(BoxTest, WhatDoesNotFitIsWarnedOfAndStillBuilt)
+// A box that cannot be built is refused with the reason and a size that fits, and that
+// size does fit.
+TEST_F(BoxTest, WhatDoesNotFitIsRefusedWithASizeThatFits)
 {
-    const RunResult run = Run({"--box", "vented", "--vb", "50", "--fb", "20", "--width", "300", "--cutout", "300"});
-    ASSERT_EQ(run.code, 0) << run.err;
-    // 300 + 20 mm margin against 264 inside; a 24 cm2 vent for 20 Hz is 29.6 cm long.
-    EXPECT_NE(run.err.find("zunda-box: warning: the driver does not fit the front"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("zunda-box: warning: the vent does not fit the depth"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("Does not fit:"), std::string::npos);
+    struct Row {
+        std::vector<std::string> args;
+        const char* words; ///< of the reason and what would fit
+        const char* fix;   ///< the option it names, with the size added to the command line
+    };
+    const Row rows[] = {
+        {{"--vb", "20", "--height", "200", "--cutout", "250"},
+         "a 250 mm cut-out needs an inner height of at least 290 mm, not 164 mm; make --height at least 326", "--height"},
+        // The slot's shelf above the top of the box: 300 + 18 inside, 354 outside.
+        {{"--box", "vented", "--vb", "40", "--fb", "60", "--slot", "30x300", "--height", "250"},
+         "an inner height of at least 318 mm, not 214 mm; make --height at least 354", "--height"},
+        // Two 70 mm tubes in 60 l: 299.3 mm inside and 70 free need 369.3 of the 245.5.
+        {{"--box", "vented", "--vb", "60", "--fb", "32", "--vent-diameter", "7", "--vents", "2"},
+         "the vent reaches 299.3 mm into the box and keeps one vent diameter, 70 mm, free before the opposite "
+         "wall: it needs an inner depth of at least 369.3 mm, not 245.5 mm; make --depth at least 406", "--depth"},
+        {{"--vb", "50", "--width", "300", "--cutout", "300"},
+         "a 300 mm cut-out needs an inner width of at least 340 mm, not 264 mm; make --width at least 376", "--width"},
+        {{"--vb", "30", "--cutout", "150", "--drivers", "3", "--height", "400"},
+         "3 cut-outs of 150 mm one above the other need an inner height of at least 530 mm", "--height"},
+        {{"--vb", "10", "--cutout", "120", "--driver-depth", "200"}, "a driver 200 mm deep behind a front of 18 mm needs",
+         "--depth"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = row.args;
+        SCOPED_TRACE(std::accumulate(args.begin(), args.end(), std::string(),
+                                     [](std::string a, const std::string& b) { return a + " " + b; }));
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : args)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunZundaBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf" << "-o" << "box.svg", out, err), 1);
+        EXPECT_NE(err.str().find("zunda-box: does not fit: "), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(row.words), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(Files(), std::vector<std::string>{"data.z20"});
+        // The size named, in place of the one given, fits.
+        const std::string named = err.str().substr(err.str().find(std::string("make ") + row.fix) + 6 + std::strlen(row.fix) + 9);
+        const std::string size = named.substr(0, named.find_first_not_of("0123456789"));
+        const auto given = std::find(args.begin(), args.end(), std::string(row.fix));
+        if (given != args.end())
+            *(given + 1) = size;
+        else
+            args.insert(args.end(), {row.fix, size});
+        QStringList fixed{"zunda-box"};
+        for (const std::string& arg : args)
+            fixed << QString::fromStdString(arg);
+        std::ostringstream fixedOut, fixedErr;
+        EXPECT_EQ(RunZundaBox(fixed, fixedOut, fixedErr), 0) << size << ": " << fixedErr.str();
+        EXPECT_NE(fixedOut.str().find("Checks: everything fits"), std::string::npos);
+    }
 }
 
 TEST_F(BoxTest, BadInputIsAUsageErrorAndWritesNothing)
@@ -276,6 +324,23 @@ TEST_F(BoxTest, BadInputIsAUsageErrorAndWritesNothing)
         {{}, "a closed box needs its net volume"},
         {{"--vb", "50", "-o", "box.txt"}, "cannot tell what to write"},
         {{"--vb", "50", "--colour", "red"}, "Unknown option 'colour'"},
+        // Sizes that are no box: the bounds are 50 mm inside and 3 m outside.
+        {{"--vb", "1e308", "--ratio", "1e-300:1e-300:1e-300"}, "at most 27000"},
+        {{"--vb", "5", "--width", "36.1"}, "the inner width comes out 0.1 mm, less than the 50.0 mm a box needs inside"},
+        {{"--vb", "1", "--wall", "200", "--ratio-of", "outer"}, "the inner depth comes out 5.9 mm"},
+        {{"--vb", "2000", "--width", "400", "--height", "400"}, "more than the 3000.0 mm"},
+        {{"--box", "vented", "--vb", "60", "--fb", "32", "--vent-diameter", "70"},
+         "the vent comes out 18120.9 mm long"},
+        {{"--vb", "50", "--width", "inf"}, "--width takes a positive number"},
+        {{"--box", "vented", "--vb", "50", "--fb", "30", "--vent-ends", "open"}, "--vent-ends takes zunda, flanged"},
+        {{"--box", "vented", "--vb", "50", "--fb", "30", "--vent-on", "side"}, "--vent-on takes front or back"},
+        {{"--vb", "50", "--vent-on", "back"}, "--vent-on belongs to a vented box"},
+        {{"--vb", "50", "--drivers", "0"}, "--drivers takes a whole number from 1 to 16"},
+        {{"--vb", "50", "--driver-offset", "10:-5"}, "--driver-offset takes X or X:Y"},
+        {{"--vb", "50", "--sheet", "2440"}, "--sheet takes WIDTHxHEIGHT"},
+        {{"--vb", "50", "--layout", "sheets.svg"}, "--layout draws the sheets of --sheet"},
+        {{"--vb", "50", "--sheet", "2440x1220", "--layout", "sheets.csv"}, "--layout writes a drawing"},
+        {{"--vb", "50", "--kerf", "-3"}, "--kerf takes zero or a positive number"},
     };
     for (const Row& row : rows) {
         QStringList arguments{"zunda-box"};
@@ -331,9 +396,9 @@ TEST_F(BoxTest, DrawingsInEachFormat)
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string svg = Read("box.svg");
     EXPECT_NE(svg.find("<svg width=\"297"), std::string::npos);
-    // The hole's diameter and the driver's place: 18 + (282 + 20) / 2 = 169 mm from the top.
-    EXPECT_NE(svg.find("\u00d8 282.0"), std::string::npos);
-    EXPECT_NE(svg.find(">169.0<"), std::string::npos);
+    // The hole's diameter and the driver's place: 18 + 20 + 282 / 2 = 179 mm from the top.
+    EXPECT_NE(svg.find("driver \u00d8 282.0"), std::string::npos);
+    EXPECT_NE(svg.find(">179.0<"), std::string::npos);
     EXPECT_EQ(Read("box.pdf").substr(0, 5), "%PDF-");
     const QImage png(QStringLiteral("box.png"));
     EXPECT_EQ(png.size(), QSize(1485, 1050));
@@ -433,7 +498,9 @@ TEST_F(ScadTest, CarcassCavityIsTheGrossVolume)
     const std::vector<std::vector<std::string>> designs = {
         {"--vb", "50"},
         {"--box", "vented", "--vb", "50", "--fb", "30", "--vents", "2", "--vent-diameter", "5",
-         "--cutout", "220", "--driver-displacement", "1.5", "--bracing", "5%"},
+         "--cutout", "220", "--driver-displacement", "1.5", "--bracing", "5%", "--depth", "300"},
+        {"--box", "vented", "--vb", "40", "--fb", "35", "--vent-on", "back", "--front-wall", "36",
+         "--cutout", "160", "--drivers", "2", "--driver-offset", "20:10", "--width", "300"},
         {"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--joinery", "sides",
          "--width", "300", "--ratio-of", "outer", "--wall", "22"},
     };
