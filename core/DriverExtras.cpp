@@ -2,10 +2,9 @@
 
 #include "core/Csv.h"
 #include "core/NumberText.h"
+#include "core/StrictNumber.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -21,33 +20,13 @@ bool SameWord(std::string_view a, std::string_view b)
                                               [&](char x, char y) { return fold(x) == fold(y); });
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// A finite number rounded once to a float, straight from its text.
-bool ReadValue(std::string_view text, float& value)
-{
-    text = Trimmed(text);
-    if (text.size() > 1 && text.front() == '+')
-        text.remove_prefix(1);
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
 // Which column holds what: -1 for the name, an Extra otherwise.
 bool ReadHeader(const CsvRow& header, std::vector<int>& columns, std::string& error)
 {
     bool hasName = false;
     std::array<bool, extraCount> seen{};
     for (const std::string& raw : header.cells) {
-        const std::string_view word = Trimmed(raw);
+        const std::string_view word = TrimBlanks(raw);
         const std::string where = "line " + std::to_string(header.line) + ": ";
         if (SameWord(word, "name")) {
             if (hasName) {
@@ -123,10 +102,10 @@ bool ParseDriverExtras(std::string_view text, std::vector<DriverExtras>& entries
                 entry.name = cell;
                 continue;
             }
-            if (Trimmed(cell).empty())
+            if (TrimBlanks(cell).empty())
                 continue;
             float value = 0;
-            if (!ReadValue(cell, value)) {
+            if (!ReadNumber(TrimBlanks(cell), value)) {
                 error = where + std::string(ExtraKey(Extra(columns[c]))) + " \"" + cell + "\" is not a number";
                 return false;
             }

@@ -332,10 +332,11 @@ bool AtomicFile::CommitInPlace(const FileStamp* expected)
     TargetLock lock(target);
     if (expected && !Unchanged(*expected))
         return false;
-    const int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    // Read as well as written: the journal keeps the old bytes beside the new.
+    const int out = open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (out < 0)
         return errno == EACCES || errno == EPERM ? Fail(FileFailure::NoPermission) : FailWith(errno);
-    const InPlaceResult result = RewriteInPlace(out, memory);
+    const InPlaceResult result = RewriteInPlace(out, target, memory);
     const bool closed = close(out) == 0;
     const int closeError = errno;
     memory.clear();
@@ -349,6 +350,25 @@ bool AtomicFile::CommitInPlace(const FileStamp* expected)
     replaced = true;
     errno = closeError;
     return closed || FailWith(errno);
+}
+
+bool AtomicFile::Stage()
+{
+    if (NotReady() || inPlace)
+        return false;
+    if (Fault(FileOp::Sync) || fsync(fd) != 0)
+        return FailWith(errno);
+    return true;
+}
+
+void AtomicFile::Adopted()
+{
+    temporary.clear();
+    replaced = true;
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
 }
 
 void AtomicFile::Cancel()

@@ -55,6 +55,17 @@ public:
     /// The directory that holds the file really replaced (a link's target's).
     std::string Directory() const;
 
+    /// For a commit of several files as one (SetCommit.h): after Create and Write, syncs
+    /// the temporary file and leaves it for the caller to rename. False when that failed,
+    /// or when the file is to be rewritten in place instead (InPlace).
+    bool Stage();
+    bool InPlace() const { return inPlace; }
+    /// The file really replaced, links followed, and the staged temporary file.
+    const std::string& Target() const { return target; }
+    const std::string& Temporary() const { return temporary; }
+    /// The caller renamed the staged file over the target: it is ours no more.
+    void Adopted();
+
 private:
     bool Fail(FileFailure why);
     bool FailWith(int number);

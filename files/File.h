@@ -12,7 +12,8 @@ enum class FileOp {
     OpenRead, Read, CloseRead, Create, Write, Sync, Close, Rename, DirSync,
     Journal, ///< writing the journal of a rewrite in place
     Reserve, ///< reserving the room a rewrite in place grows the file by
-    Truncate ///< giving a file rewritten in place its new length, or its old one back
+    Truncate, ///< giving a file rewritten in place its new length, or its old one back
+    Record ///< writing the record of a commit of several files
 };
 
 /// Called before every file operation; returning true makes that operation fail.

@@ -2,6 +2,7 @@
 
 #include "files/File.h"
 #include "files/FileInternals.h"
+#include "files/Trust.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,17 +22,34 @@ using namespace detail;
 
 namespace {
 
-constexpr char journalMagic[8] = {'Z', 'U', 'N', 'D', 'A', 'J', '0', '1'};
+constexpr char journalMagic[8] = {'Z', 'U', 'N', 'D', 'A', 'J', '0', '2'};
 
-// What the journal says about the file it belongs to; the new content follows it. The
-// journal never leaves the machine, so the numbers are in its own byte order.
+// What leads the journal; the entries follow it, each a JournalEntry, its path, the old
+// content and the new. The journal never leaves the machine, so the numbers are in its
+// own byte order. The hash covers everything after the header.
 struct JournalHeader {
     char magic[8];
+    std::uint64_t anchorDevice; ///< the file the journal is named after
+    std::uint64_t anchorInode;
+    std::uint64_t count;
+    std::uint64_t bodySize;
+    std::uint64_t hash;
+};
+
+struct JournalEntry {
     std::uint64_t device;
     std::uint64_t inode;
     std::uint64_t oldSize;
     std::uint64_t newSize;
-    std::uint64_t hash;
+    std::uint64_t pathSize;
+};
+
+// One file of a journal as read back.
+struct Entry {
+    JournalEntry head;
+    std::string path;
+    std::span<const unsigned char> old;
+    std::span<const unsigned char> fresh;
 };
 
 bool MakeDirectories(const std::string& path)
@@ -45,8 +63,8 @@ bool MakeDirectories(const std::string& path)
     return true;
 }
 
-// One journal per file, named by the file's device and inode: a rename over the file
-// makes its journal stale by itself.
+// One journal per first file, named by its device and inode: a rename over the file makes
+// its journal stale by itself.
 std::string JournalName(const struct stat& file)
 {
     return "journal-" + std::to_string(std::uint64_t(file.st_dev)) + "-" + std::to_string(std::uint64_t(file.st_ino));
@@ -62,11 +80,25 @@ bool SyncDirectoryOf(const std::string& path)
     return synced;
 }
 
-// The journal under its final name, synced with its directory; empty with errno set when
-// none could be made in either place.
-std::string WriteJournal(const JournalHeader& header, const std::string& name,
-                         std::span<const unsigned char> data)
+void Append(std::vector<unsigned char>& body, const void* data, std::size_t size)
 {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    body.insert(body.end(), bytes, bytes + size);
+}
+
+// The journal under its final name, synced with its directory; empty with errno set when
+// none could be made in either place. Only a directory of our own that nobody else may
+// write takes it: a journal anyone else could change is no journal.
+std::string WriteJournal(const struct stat& anchor, std::span<const unsigned char> body, std::uint64_t count)
+{
+    const std::string name = JournalName(anchor);
+    JournalHeader header{};
+    std::memcpy(header.magic, journalMagic, sizeof header.magic);
+    header.anchorDevice = std::uint64_t(anchor.st_dev);
+    header.anchorInode = std::uint64_t(anchor.st_ino);
+    header.count = count;
+    header.bodySize = body.size();
+    header.hash = HashBytes(hashStart, body.data(), body.size());
     int failure = EACCES;
     for (const bool cache : {false, true}) {
         const std::string directory = JournalDirectory(cache);
@@ -74,6 +106,10 @@ std::string WriteJournal(const JournalHeader& header, const std::string& name,
             continue;
         if (!MakeDirectories(directory)) {
             failure = errno;
+            continue;
+        }
+        if (!OwnDirectory(directory)) {
+            failure = EACCES;
             continue;
         }
         const std::string path = directory + "/" + name;
@@ -84,7 +120,7 @@ std::string WriteJournal(const JournalHeader& header, const std::string& name,
             continue;
         }
         bool written = !Fault(FileOp::Journal) && WriteAll(fd, &header, sizeof header)
-            && WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
+            && WriteAll(fd, body.data(), body.size()) && fsync(fd) == 0;
         failure = errno;
         if (close(fd) != 0 && written) {
             written = false;
@@ -134,33 +170,180 @@ bool Reserve(int fd, std::uint64_t at, std::uint64_t length, bool& reserved)
     return errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
-// The file from its length now to the data's: first grown and its new end written, which
-// leaves the bytes it has as they are; on a failure cut back to that length. Then the old
-// bytes are overwritten and the file given its new length.
-InPlaceResult Apply(int fd, std::uint64_t oldSize, std::span<const unsigned char> data)
+// The file from its old length to the data's: grown and its new end written, which leaves
+// the bytes it has as they are.
+bool Grow(int fd, std::uint64_t oldSize, std::span<const unsigned char> data)
 {
-    InPlaceResult result;
     const std::uint64_t newSize = data.size();
-    if (newSize > oldSize) {
-        bool reserved = false;
-        const bool grown = Reserve(fd, oldSize, newSize - oldSize, reserved) && !Fault(FileOp::Write)
-            && WriteAll(fd, data.data() + oldSize, std::size_t(newSize - oldSize), (long long)oldSize, !reserved)
-            && !Fault(FileOp::Sync) && fsync(fd) == 0;
-        if (!grown) {
-            result.error = errno;
-            // Shrinking needs no room: the old content is whole again.
-            if (ftruncate(fd, off_t(oldSize)) == 0)
-                fsync(fd);
-            return result;
-        }
-    }
-    result.touched = true;
+    if (newSize <= oldSize)
+        return true;
+    bool reserved = false;
+    return Reserve(fd, oldSize, newSize - oldSize, reserved) && !Fault(FileOp::Write)
+        && WriteAll(fd, data.data() + oldSize, std::size_t(newSize - oldSize), (long long)oldSize, !reserved)
+        && !Fault(FileOp::Sync) && fsync(fd) == 0;
+}
+
+// The old bytes overwritten and the file given its new length.
+bool Overwrite(int fd, std::uint64_t oldSize, std::span<const unsigned char> data)
+{
+    const std::uint64_t newSize = data.size();
     const std::size_t overlap = std::size_t(std::min(oldSize, newSize));
-    result.done = !Fault(FileOp::Write) && WriteAll(fd, data.data(), overlap, 0)
+    return !Fault(FileOp::Write) && WriteAll(fd, data.data(), overlap, 0)
         && (newSize >= oldSize || (!Fault(FileOp::Truncate) && ftruncate(fd, off_t(newSize)) == 0))
         && !Fault(FileOp::Sync) && fsync(fd) == 0;
-    result.error = result.done ? 0 : errno;
-    return result;
+}
+
+// Whether the bytes are what a rewrite from old to fresh leaves when cut short anywhere:
+// a length between the two, and at every position the old byte, the new one, or a zero
+// of the room reserved past the old end.
+bool PossibleState(std::span<const unsigned char> now, std::span<const unsigned char> old,
+                   std::span<const unsigned char> fresh)
+{
+    if (now.size() < std::min(old.size(), fresh.size()) || now.size() > std::max(old.size(), fresh.size()))
+        return false;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const unsigned char byte = now[i];
+        const bool asOld = i < old.size() && byte == old[i];
+        const bool asNew = i < fresh.size() && byte == fresh[i];
+        const bool reserved = i >= old.size() && byte == 0;
+        if (!asOld && !asNew && !reserved)
+            return false;
+    }
+    return true;
+}
+
+// The whole of a descriptor's file, at most limit bytes; false with errno set.
+bool ReadAll(int fd, std::uint64_t limit, std::vector<unsigned char>& bytes)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    if (std::uint64_t(st.st_size) > limit) {
+        errno = EFBIG;
+        return false;
+    }
+    bytes.resize(std::size_t(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += std::size_t(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+bool ParseJournal(std::span<const unsigned char> bytes, const struct stat& anchor, std::vector<Entry>& entries)
+{
+    JournalHeader header;
+    if (bytes.size() < sizeof header)
+        return false;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const std::span<const unsigned char> body = bytes.subspan(sizeof header);
+    if (std::memcmp(header.magic, journalMagic, sizeof header.magic) != 0 || header.bodySize != body.size()
+        || HashBytes(hashStart, body.data(), body.size()) != header.hash || header.count == 0
+        || header.anchorDevice != std::uint64_t(anchor.st_dev) || header.anchorInode != std::uint64_t(anchor.st_ino))
+        return false;
+    std::size_t at = 0;
+    for (std::uint64_t n = 0; n < header.count; ++n) {
+        Entry entry;
+        if (body.size() - at < sizeof entry.head)
+            return false;
+        std::memcpy(&entry.head, body.data() + at, sizeof entry.head);
+        at += sizeof entry.head;
+        const JournalEntry& head = entry.head;
+        const std::uint64_t left = body.size() - at;
+        if (head.pathSize > left || head.oldSize > left - head.pathSize
+            || head.newSize > left - head.pathSize - head.oldSize)
+            return false;
+        entry.path.assign(reinterpret_cast<const char*>(body.data() + at), std::size_t(head.pathSize));
+        at += std::size_t(head.pathSize);
+        entry.old = body.subspan(at, std::size_t(head.oldSize));
+        at += std::size_t(head.oldSize);
+        entry.fresh = body.subspan(at, std::size_t(head.newSize));
+        at += std::size_t(head.newSize);
+        entries.push_back(std::move(entry));
+    }
+    return at == body.size();
+}
+
+void Tell(std::string* notice, const std::string& text)
+{
+    if (notice)
+        *notice = text;
+}
+
+// A journal of a crash found for the file: checked, and applied where it may be.
+Recovery UseJournal(const std::string& journal, const struct stat& target, std::string* notice)
+{
+    const int in = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (in < 0)
+        return Recovery::None;
+    struct stat st;
+    std::vector<unsigned char> bytes;
+    const bool own = fstat(in, &st) == 0 && OwnFile(st);
+    const bool read = own && ReadAll(in, maxJournalBytes, bytes);
+    close(in);
+    if (!own) {
+        Tell(notice, "the journal " + journal
+                 + " is not the user's own or may be written by others, so it was not used; remove it");
+        return Recovery::None;
+    }
+    std::vector<Entry> entries;
+    if (!read || !ParseJournal(bytes, target, entries)) {
+        Tell(notice, "the journal " + journal + " is damaged or too large, so it was not used; remove it");
+        return Recovery::None;
+    }
+    // Every file first checked, then any changed: a journal that fits only some of them
+    // belongs to none.
+    std::vector<int> fds;
+    const auto closeAll = [&fds] {
+        for (const int fd : fds)
+            close(fd);
+    };
+    bool allNew = true;
+    for (const Entry& entry : entries) {
+        const int fd = open(entry.path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        std::vector<unsigned char> now;
+        struct stat file;
+        const bool fits = fd >= 0 && fstat(fd, &file) == 0 && S_ISREG(file.st_mode)
+            && std::uint64_t(file.st_dev) == entry.head.device && std::uint64_t(file.st_ino) == entry.head.inode
+            && ReadAll(fd, std::max(entry.head.oldSize, entry.head.newSize), now)
+            && PossibleState(now, entry.old, entry.fresh);
+        if (fd >= 0)
+            fds.push_back(fd);
+        if (!fits) {
+            closeAll();
+            Tell(notice, "the journal " + journal + " was not used: " + entry.path
+                     + " holds bytes that an interrupted save with it cannot leave (a file restored or made anew"
+                       " since), and is left as it is; remove the journal");
+            return Recovery::None;
+        }
+        allNew = allNew && std::equal(now.begin(), now.end(), entry.fresh.begin(), entry.fresh.end());
+    }
+    if (!allNew) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::span<const unsigned char> fresh = entries[i].fresh;
+            const bool done = WriteAll(fds[i], fresh.data(), fresh.size(), 0)
+                && ftruncate(fds[i], off_t(fresh.size())) == 0 && fsync(fds[i]) == 0;
+            if (!done) {
+                const int failure = errno;
+                closeAll();
+                Tell(notice, "an interrupted save of " + entries[i].path + " could not be finished ("
+                         + ErrorText(failure) + "); its journal " + journal
+                         + " is kept, so that the next start finishes it once the cause is mended");
+                return Recovery::Failed;
+            }
+        }
+    }
+    closeAll();
+    RemoveJournal(journal);
+    return Recovery::Finished;
 }
 
 } // namespace
@@ -176,108 +359,110 @@ std::string JournalDirectory(bool cache)
     return {};
 }
 
-InPlaceResult RewriteInPlace(int fd, std::span<const unsigned char> data)
+InPlaceResult RewriteInPlace(int fd, const std::string& path, std::span<const unsigned char> data)
+{
+    const InPlaceFile file{fd, path, data};
+    return RewriteInPlace(std::span(&file, 1), path);
+}
+
+InPlaceResult RewriteInPlace(std::span<const InPlaceFile> files, const std::string& anchor)
 {
     InPlaceResult result;
-    struct stat file;
-    if (fstat(fd, &file) != 0) {
-        result.error = errno;
-        return result;
+    std::vector<unsigned char> body;
+    std::vector<std::uint64_t> oldSizes;
+    struct stat named;
+    bool haveName = stat(anchor.c_str(), &named) == 0;
+    for (const InPlaceFile& file : files) {
+        struct stat st;
+        std::vector<unsigned char> old;
+        if (fstat(file.fd, &st) != 0 || !ReadAll(file.fd, maxJournalBytes, old)) {
+            result.error = errno;
+            result.noJournal = true;
+            return result;
+        }
+        if (!haveName) {
+            named = st;
+            haveName = true;
+        }
+        const JournalEntry head{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), old.size(), file.data.size(),
+                                file.path.size()};
+        Append(body, &head, sizeof head);
+        Append(body, file.path.data(), file.path.size());
+        Append(body, old.data(), old.size());
+        Append(body, file.data.data(), file.data.size());
+        oldSizes.push_back(old.size());
+        if (body.size() > maxJournalBytes) {
+            result.error = EFBIG;
+            result.noJournal = true;
+            return result;
+        }
     }
-    JournalHeader header{};
-    std::memcpy(header.magic, journalMagic, sizeof header.magic);
-    header.device = std::uint64_t(file.st_dev);
-    header.inode = std::uint64_t(file.st_ino);
-    header.oldSize = std::uint64_t(file.st_size);
-    header.newSize = data.size();
-    header.hash = HashBytes(hashStart, data.data(), data.size());
-    const std::string journal = WriteJournal(header, JournalName(file), data);
+    const std::string journal = WriteJournal(named, body, files.size());
     if (journal.empty()) {
         result.error = errno;
         result.noJournal = true;
         return result;
     }
-    result = Apply(fd, header.oldSize, data);
-    // A file whose old bytes were overwritten only in part keeps its journal for the next
-    // start; one that is whole, old or new, needs it no more.
-    if (result.done || !result.touched)
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (Grow(files[i].fd, oldSizes[i], files[i].data))
+            continue;
+        result.error = errno;
+        // Shrinking needs no room: the old content of every file is whole again.
+        for (std::size_t j = 0; j <= i; ++j)
+            if (ftruncate(files[j].fd, off_t(oldSizes[j])) == 0)
+                fsync(files[j].fd);
+        RemoveJournal(journal);
+        return result;
+    }
+    result.touched = true;
+    result.done = true;
+    for (std::size_t i = 0; i < files.size() && result.done; ++i)
+        result.done = Overwrite(files[i].fd, oldSizes[i], files[i].data);
+    result.error = result.done ? 0 : errno;
+    // Files whose old bytes were overwritten only in part keep the journal for the next
+    // start; once all are new, it is needed no more.
+    if (result.done)
         RemoveJournal(journal);
     return result;
 }
 
-Recovery FinishInterruptedSave(const std::string& path)
+Recovery FinishInterruptedSave(const std::string& path, std::string* notice)
 {
     std::string target = path;
     struct stat file;
     if (!ResolveTarget(target) || stat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
         return Recovery::None;
+    const std::string name = JournalName(file);
     for (const bool cache : {false, true}) {
         const std::string directory = JournalDirectory(cache);
         if (directory.empty())
             continue;
-        DIR* entries = opendir(directory.c_str());
-        if (!entries)
+        const std::string journal = directory + "/" + name;
+        struct stat st;
+        const bool found = lstat(journal.c_str(), &st) == 0;
+        if (!OwnDirectory(directory)) {
+            if (found)
+                Tell(notice, "the journal " + journal + " lies in " + directory
+                         + ", which is not the user's own or may be written by others, so it was not used;"
+                           " make that directory the user's alone, or remove the journal");
             continue;
+        }
         // A save of this file that still runs finishes first; its journal is gone then.
         TargetLock lock(target);
         // Journals that a crash cut short never got their name and are of no use.
-        const std::string unfinished = "." + JournalName(file) + ".";
-        while (const dirent* entry = readdir(entries))
-            if (std::string_view(entry->d_name).starts_with(unfinished))
-                unlinkat(dirfd(entries), entry->d_name, 0);
-        closedir(entries);
-        const std::string journal = directory + "/" + JournalName(file);
-        const int in = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-        if (in < 0)
-            continue;
-        JournalHeader header{};
-        std::vector<unsigned char> data;
-        struct stat st;
-        bool whole = fstat(in, &st) == 0 && std::uint64_t(st.st_size) >= sizeof header
-            && read(in, &header, sizeof header) == ssize_t(sizeof header)
-            && std::memcmp(header.magic, journalMagic, sizeof header.magic) == 0
-            && header.newSize == std::uint64_t(st.st_size) - sizeof header;
-        if (whole) {
-            data.resize(std::size_t(header.newSize));
-            std::size_t done = 0;
-            while (done < data.size()) {
-                const ssize_t got = read(in, data.data() + done, data.size() - done);
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0)
-                    break;
-                done += std::size_t(got);
-            }
-            whole = done == data.size() && HashBytes(hashStart, data.data(), data.size()) == header.hash;
+        if (DIR* entries = opendir(directory.c_str())) {
+            const std::string unfinished = "." + name + ".";
+            while (const dirent* entry = readdir(entries))
+                if (std::string_view(entry->d_name).starts_with(unfinished))
+                    unlinkat(dirfd(entries), entry->d_name, 0);
+            closedir(entries);
         }
-        close(in);
+        if (!found)
+            continue;
         struct stat now;
         if (stat(target.c_str(), &now) != 0 || now.st_dev != file.st_dev || now.st_ino != file.st_ino)
             return Recovery::None;
-        // Only a complete journal ever gets its name: a damaged one is of no use.
-        if (!whole || header.device != std::uint64_t(now.st_dev) || header.inode != std::uint64_t(now.st_ino)) {
-            RemoveJournal(journal);
-            return Recovery::None;
-        }
-        FileStamp stamp;
-        if (StampOf(target, stamp) && stamp.size == header.newSize && stamp.hash == header.hash) {
-            RemoveJournal(journal);
-            return Recovery::Finished;
-        }
-        // A length no step of the rewrite gives means another program has changed the
-        // file since: its content is not ours to overwrite.
-        const std::uint64_t size = std::uint64_t(now.st_size);
-        if (size < std::min(header.oldSize, header.newSize) || size > std::max(header.oldSize, header.newSize))
-            return Recovery::Failed;
-        const int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (out < 0)
-            return Recovery::Failed;
-        const InPlaceResult result = Apply(out, size, data);
-        close(out);
-        if (!result.done)
-            return Recovery::Failed;
-        RemoveJournal(journal);
-        return Recovery::Finished;
+        return UseJournal(journal, now, notice);
     }
     return Recovery::None;
 }

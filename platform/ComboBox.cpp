@@ -2,10 +2,11 @@
 
 #include "platform/ControlPlacement.h"
 #include "platform/qt/QtWindows.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QAbstractItemView>
 #include <QListView>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,19 @@ namespace {
 class ComboWidget : public QComboBox, public Owned {
 public:
     ComboWidget(Window* window, QWidget* parent) : QComboBox(parent) { owner = window; }
+
+protected:
+    // A wheel turned while the pointer merely passes over the list must not choose
+    // another driver, and with it change the whole design: the list takes the wheel only
+    // once the user has given it the focus, and otherwise hands it on to what lies below.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
+    }
 };
 
 // The order of the platform's case-insensitive compare (Unicode case folding, then the

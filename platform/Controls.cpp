@@ -3,7 +3,7 @@
 #include "platform/ControlPlacement.h"
 #include "platform/qt/GdiObject.h"
 #include "platform/qt/QtWindows.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <memory>
 

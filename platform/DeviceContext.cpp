@@ -3,7 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/qt/CanvasImpl.h"
 #include "platform/qt/GdiObject.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

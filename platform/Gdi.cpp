@@ -2,7 +2,7 @@
 
 #include "platform/qt/GdiObject.h"
 #include "platform/qt/QtFonts.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

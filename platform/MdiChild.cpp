@@ -3,7 +3,7 @@
 #include "platform/MdiFrame.h"
 #include "platform/qt/ChildFrame.h"
 #include "platform/qt/QtWindows.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QMouseEvent>
 

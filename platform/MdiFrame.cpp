@@ -4,7 +4,7 @@
 #include "platform/MessageLoop.h"
 #include "platform/Resources.h"
 #include "platform/qt/QtWindows.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QAction>
 #include <QCloseEvent>

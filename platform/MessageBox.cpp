@@ -1,7 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/qt/QtWindows.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "platform/qt/QtFonts.h"
 
 #include "platform/Gdi.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

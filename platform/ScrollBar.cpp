@@ -2,7 +2,7 @@
 
 #include "platform/ControlPlacement.h"
 #include "platform/qt/QtWindows.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QContextMenuEvent>
 #include <QStyle>

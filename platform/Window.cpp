@@ -1,7 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/qt/QtWindows.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 
@@ -22,7 +22,7 @@ std::map<std::string, WindowClass>& ClassRegistry()
 
 } // namespace
 
-void FailWindowCreations(int n) { failingCreations = n; }
+void SetFailingWindowCreations(int n) { failingCreations = n; }
 
 Window::Window(Window* parent, std::string_view title) : parent(parent), title(title)
 {

@@ -138,7 +138,4 @@ private:
 /// Window with no focus anywhere when null.
 Window* GetFocus();
 
-/// Makes the next n platform windows fail to be created (tests of the failure path).
-void FailWindowCreations(int n);
-
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "files/AtomicFile.h"
 #include "files/File.h"
 #include "files/InPlaceSave.h"
+#include "files/SetCommit.h"
 #include "files/ReadFile.h"
 #include "platform/ComboBox.h"
 #include "platform/MessageBox.h"
@@ -157,14 +158,16 @@ bool WriteRecords(const SpeakerDatabase& database, files::AtomicFile& file, plat
 
 void LoadDatabase(SpeakerDatabase& database, platform::ComboBox& names, DatabaseFile& state)
 {
-    // Temporary files of saves that were killed half-way; a running save keeps its own.
-    files::RemoveStaleTemporaries(databaseName);
-    // A rewrite in place that a crash cut short is finished before the file is read; one
-    // that cannot be finished leaves a file that may be neither old nor new, kept as it is.
-    if (files::FinishInterruptedSave(databaseName) == files::Recovery::Failed) {
+    // A commit of the database with its companion files, or a rewrite in place, that a
+    // crash cut short is finished before the file is read; one that cannot be finished
+    // leaves a file that may be neither old nor new, kept as it is.
+    if (files::FinishInterruptedCommit(databaseName) == files::Recovery::Failed) {
         KeepUnloaded(database, names, state, text::cannotLoadText);
         return;
     }
+    // Temporary files of saves that were killed half-way, once nothing needs them to
+    // finish a commit; a running save keeps its own.
+    files::RemoveStaleTemporaries(databaseName);
     std::unique_ptr<files::ReadFile> file = files::ReadFile::Open(databaseName);
     if (!file) {
         // Only a missing file is no database; one that is there stays the user's.

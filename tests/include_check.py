@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Fails when the program's own files include each other in a circle, when an include runs
 up a layer or across to a sibling layer, when a header with Qt types in it (a folder's qt/)
-is included from outside the window layer, or when the window layer's test seam
-(platform/testing/) is included from anywhere but the tests and benchmarks.
+is included from outside the window layer, when the window layer's test seam
+(platform/testing/) is included from anywhere but the tests and benchmarks, when a layer
+below the windows (core/, files/, text/) includes a Qt header, when the companions' front
+(cli/front/) stands on anything but core/, or when a companion program changes its own
+environment (setenv, putenv, unsetenv).
 
 A header and its source are one unit here: when A.cpp includes B.h and B.cpp includes A.h,
 neither unit can be read, built or replaced without the other, however the headers look.
@@ -42,6 +45,21 @@ SEAM_READERS = {"tests", "bench"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
+# The layers below the windows are plain C++: no Qt header, whether Qt's own (<QString>,
+# <QtCore/...>) or one of ours with Qt types in it.
+NO_QT = {"core", "files", "text"}
+QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z]*(?:/[^>]*)?)>', re.MULTILINE)
+
+# The front the three companion programs share stands on the core alone, so that each of
+# them, and the store beside it, can link it without the others.
+FRONT = os.path.join("cli", "front")
+FRONT_BASE = {"core", FRONT}
+
+# A companion program leaves the environment of its process as it found it: a platform or
+# a locale is passed on as an argument, never set for everything the process starts.
+ENVIRONMENT = re.compile(r'\b(setenv|putenv|unsetenv)\s*\(')
+NO_ENVIRONMENT = {"cli"}
+
 
 def Files(root):
     for folder in FOLDERS:
@@ -73,6 +91,16 @@ def main(root):
         edges.setdefault(unit, {})
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = f.read()
+        here = path.split(os.sep)[0]
+        if here in NO_QT:
+            for qt in QT_INCLUDE.findall(text):
+                faults.append(f"{path} includes <{qt}>, a Qt header, but {here}/ is below the "
+                              f"window layer")
+        if here in NO_ENVIRONMENT:
+            code = re.sub(r'//[^\n]*', '', text)
+            for call in ENVIRONMENT.findall(code):
+                faults.append(f"{path} calls {call}: a companion program leaves its environment "
+                              f"as it found it")
         for included in INCLUDE.findall(text):
             target = Resolve(root, path, included)
             if target is None:
@@ -88,6 +116,10 @@ def main(root):
                     and not path.startswith(TEST_SEAM + os.sep)):
                 faults.append(f"{path} includes {included}, the window layer's test seam, which "
                               f"only tests/ and bench/ may include")
+            if (path.startswith(FRONT + os.sep)
+                    and not any(target.startswith(base + os.sep) for base in FRONT_BASE)):
+                faults.append(f"{path} includes {included}, but the front ({FRONT}/) stands on "
+                              f"core/ alone")
             target_unit = os.path.splitext(target)[0]
             if target_unit != unit:
                 edges[unit].setdefault(target_unit, f"{path} includes {included}")

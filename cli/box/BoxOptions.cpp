@@ -1,8 +1,11 @@
 #include "cli/box/BoxOptions.h"
 
+#include "cli/front/Front.h"
+#include "cli/front/QtFront.h"
+#include "core/StrictNumber.h"
+
 #include <QCommandLineParser>
 
-#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -62,15 +65,14 @@ const char* const helpText =
 
 BoxParse Usage(std::string& message, const std::string& problem)
 {
-    message = "zunda-box: " + problem + "\nTry 'zunda-box --help' for more information.\n";
+    message = front::UsageText("zunda-box", problem);
     return BoxParse::UsageError;
 }
 
 std::optional<double> Number(const std::string& text)
 {
     double value = 0;
-    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failed != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!ReadNumber(text, value))
         return std::nullopt;
     // -0 is 0: no size or volume is printed with a sign it does not have.
     return value + 0.0;
@@ -172,12 +174,13 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         return BoxParse::Help;
     }
     if (parser.isSet(version)) {
-        message = "zunda-box 2.0\n";
+        message = front::VersionText("zunda-box");
         return BoxParse::Version;
     }
-    for (const QCommandLineOption* single : singles)
-        if (parser.values(*single).size() > 1)
-            return Usage(message, "--" + single->names().front().toStdString() + " given twice");
+    std::vector<const QCommandLineOption*> withValues = singles;
+    withValues.push_back(&output);
+    if (const std::optional<std::string> twice = front::RepeatedOption(parser, withValues, {QStringLiteral("output")}))
+        return Usage(message, *twice);
     if (!parser.positionalArguments().isEmpty())
         return Usage(message, "unexpected argument '" + parser.positionalArguments().front().toStdString() + "'");
 
@@ -245,8 +248,7 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
     if (parser.isSet(drivers)) {
         const std::string text = parser.value(drivers).toStdString();
         int count = 0;
-        const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), count);
-        if (failed != std::errc() || end != text.data() + text.size() || count < 1 || count > 16)
+        if (!ReadNumber(text, count) || count < 1 || count > 16)
             return Usage(message, "--drivers takes a whole number from 1 to 16, not '" + text + "'");
         input.drivers = count;
     }
@@ -278,8 +280,7 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
     if (parser.isSet(vents)) {
         const std::string text = parser.value(vents).toStdString();
         int count = 0;
-        const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), count);
-        if (failed != std::errc() || end != text.data() + text.size() || count < 1)
+        if (!ReadNumber(text, count) || count < 1)
             return Usage(message, "--vents takes a whole number of 1 or more, not '" + text + "'");
         request.vents = count;
     }

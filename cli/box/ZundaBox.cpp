@@ -7,6 +7,8 @@
 #include "cli/box/DxfFile.h"
 #include "cli/box/ScadModel.h"
 #include "cli/db/DriverFile.h"
+#include "cli/front/Front.h"
+#include "cli/front/QtFront.h"
 #include "cli/db/NameRules.h"
 #include "core/BoxSheets.h"
 #include "core/DriverExtras.h"
@@ -14,7 +16,7 @@
 #include "core/SpeakerDatabase.h"
 #include "files/AtomicFile.h"
 #include "files/File.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -28,28 +30,26 @@
 
 namespace {
 
-constexpr int exitFailed = 1;
-constexpr int exitUsage = 2;
+using front::exitFailed;
+using front::exitUsage;
 
 // Fonts for the drawing need a GUI application, though no screen: one for this run unless
-// the caller has its own.
+// the caller has its own. Offscreen by the application's own argument, as zunda-plot's,
+// so that the environment of the process stays as it was; a platform the user names in
+// QT_QPA_PLATFORM is Qt's to take.
 std::unique_ptr<QGuiApplication> GuiApplication()
 {
-    static int argc = 1;
     static char name[] = "zunda-box";
-    static char* argv[] = {name, nullptr};
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* argv[] = {name, platform, offscreen, nullptr};
+    static int argc = 3;
     if (QCoreApplication::instance())
         return nullptr;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* named = std::getenv("QT_QPA_PLATFORM");
+    if (named && *named)
+        argc = 1;
     return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-/// Qt's own remarks about the invisible screen it draws on are nothing the user can act on.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << "zunda-box: " << text.toStdString() << "\n";
 }
 
 // The driver's cut-out and displacement from the companion file of extended driver values,
@@ -101,14 +101,14 @@ bool FindDriver(const BoxRequest& request, SpeakerRecord& driver, std::string& n
     if (!ReadDriverFile(request.db, database, false, error))
         return false;
     bool representable = true;
-    const std::string ansi = platform::Utf8ToAnsi(*request.driver, &representable);
+    const std::string ansi = codepage::Utf8ToAnsi(*request.driver, &representable);
     const int found = representable ? FindLastMatch(database, ansi) : -1;
     if (found < 0) {
         error = "no driver named \"" + *request.driver + "\" in " + request.db;
         return false;
     }
     driver = database.At(found)->record;
-    name = platform::AnsiToUtf8(driver.Name());
+    name = codepage::AnsiToUtf8(driver.Name());
     return true;
 }
 
@@ -153,7 +153,7 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     case BoxParse::Help:
     case BoxParse::Version:
         out << message;
-        return 0;
+        return front::exitDone;
     case BoxParse::UsageError:
         err << message;
         return exitUsage;
@@ -227,7 +227,7 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     for (const BoxOutput& output : outputs)
         if (!application && output.format != BoxFormat::Csv && output.format != BoxFormat::Scad
             && output.format != BoxFormat::Dxf) {
-            qInstallMessageHandler(QuietQt);
+            front::QuietQtMessages("zunda-box");
             application = GuiApplication();
         }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -239,6 +239,7 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
             return exitFailed;
         }
     }
+    std::vector<std::string> syncWarnings;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const std::string& path = outputs[i].path;
         const files::WholeFileResult result =
@@ -254,9 +255,13 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
             err << "\n";
             return exitFailed;
         }
+        if (!result.synced)
+            syncWarnings.push_back(front::SyncFailedText(path, files::ErrorText(result.error)));
     }
+    for (const std::string& warning : syncWarnings)
+        err << "zunda-box: " << warning << "\n";
     for (const std::string& warning : warnings)
         err << "zunda-box: warning: " << warning << "\n";
     out << CutListText(design, *plan, sheets);
-    return 0;
+    return front::exitDone;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The four subcommands of zunda-db, each on the database path and the parsed options.
+// The commands of zunda-db, each on the database path and the parsed options.
+
+#include "cli/front/Front.h"
 
 #include <QStringList>
 
@@ -15,11 +17,15 @@ struct CommandContext {
     std::istream& in;     ///< standard input, for a source named "-"
     /// import and derive write into a new file beside the database, which stays as it is
     bool newFile = false;
+    /// The command writes: the database's lock is held from reading to writing (CommandTable.h)
+    bool writeLock = false;
+    /// A database that is not there yet is an empty one
+    bool missingIsEmpty = false;
 };
 
-inline constexpr int exitDone = 0;
-inline constexpr int exitFailed = 1;
-inline constexpr int exitUsage = 2;
+using front::exitDone;
+using front::exitFailed;
+using front::exitUsage;
 
 /// Each returns an exit code and reports on ctx.err.
 /// A sort field with a leading minus sign sorts from the top down.

@@ -3,7 +3,7 @@
 #include "core/Csv.h"
 #include "cli/db/Fields.h"
 #include "cli/db/SourceDriver.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <cmath>
 #include <optional>
@@ -21,7 +21,7 @@ std::string CsvHeaderLine()
 
 std::string CsvLine(const SpeakerRecord& record, const DriverExtras* extras)
 {
-    std::string line = CsvCell(platform::AnsiToUtf8(record.Name()));
+    std::string line = CsvCell(codepage::AnsiToUtf8(record.Name()));
     for (Param param : allParams) {
         const float value = ParamField(record, param);
         line += "," + (IsMissing(value) ? std::string() : ShortestText(value));

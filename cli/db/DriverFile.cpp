@@ -1,5 +1,6 @@
 #include "cli/db/DriverFile.h"
 
+#include "cli/front/Front.h"
 #include "core/DatabaseCodec.h"
 #include "files/AtomicFile.h"
 #include "files/File.h"
@@ -77,8 +78,7 @@ bool WriteFile(const std::string& path, std::string_view bytes, std::string& err
     // The directory is synced after the rename: when only that failed, the new content is
     // in place and saying that nothing was written would be wrong.
     if (result.replaced) {
-        warning = "wrote " + path + ", but syncing its directory failed (" + files::ErrorText(result.error)
-            + "): the change may not survive a system crash";
+        warning = front::SyncFailedText(path, files::ErrorText(result.error));
         return true;
     }
     error = "cannot write " + path + ": " + files::ErrorText(result.error);
@@ -94,8 +94,7 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& 
     if (file.Create() && file.Write(bytes.data(), bytes.size()) && file.Commit())
         return true;
     if (file.Replaced()) {
-        warning = "wrote " + path + ", but syncing its directory failed (" + files::ErrorText(file.Error())
-            + "): the change may not survive a system crash";
+        warning = front::SyncFailedText(path, files::ErrorText(file.Error()));
         return true;
     }
     exists = file.Failure() == files::FileFailure::Exists;

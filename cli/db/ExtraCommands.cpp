@@ -7,7 +7,7 @@
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
 #include "core/sim/DriverCheck.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <cmath>
 #include <optional>
@@ -89,7 +89,7 @@ std::optional<Assignment> ParseAssignment(const std::string& text, int& code, st
     return a;
 }
 
-std::string Quoted(std::string_view ansi) { return "\"" + platform::AnsiToUtf8(ansi) + "\""; }
+std::string Quoted(std::string_view ansi) { return "\"" + codepage::AnsiToUtf8(ansi) + "\""; }
 
 std::optional<double> Widened(const std::optional<float>& value)
 {
@@ -146,13 +146,13 @@ int SetValues(const CommandContext& ctx, const QString& name, const QStringList&
         std::string error;
         const std::optional<Assignment> a = ParseAssignment(text.toStdString(), code, error);
         if (!a) {
-            ctx.err << "zunda-db: " << error << (code == exitUsage ? "\nTry 'zunda-db --help'.\n" : ". Nothing written.\n");
+            ctx.err << (code == exitUsage ? front::UsageText("zunda-db", error) : "zunda-db: " + error + ". Nothing written.\n");
             return code;
         }
         parsed.push_back(*a);
     }
     Store store;
-    if (!OpenStore(ctx, store, false))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     bool replaced = false;
     const std::string ansi = ToAnsiReplacing(name.toStdString(), replaced);
@@ -184,9 +184,9 @@ int SetValues(const CommandContext& ctx, const QString& name, const QStringList&
 
 int ReportOrphans(const CommandContext& ctx, bool drop)
 {
-    // Only a drop writes, and only it needs the lock.
+    // Only a drop writes, and only it needs the lock (the command's row says so).
     Store store;
-    if (drop ? !OpenStore(ctx, store, false) : !ReadStore(ctx, store))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     const std::vector<int> orphans = store.extras.Orphans(store.database);
     for (int index : orphans)
@@ -207,7 +207,7 @@ int ReportOrphans(const CommandContext& ctx, bool drop)
 int CheckDrivers(const CommandContext& ctx, double tolerance)
 {
     Store store;
-    if (!ReadStore(ctx, store))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     const SpeakerDatabase& database = store.database;
     const ExtrasFile& extras = store.extras;
@@ -228,7 +228,7 @@ int CheckDrivers(const CommandContext& ctx, double tolerance)
             if (!sim::Contradicts(r, tolerance))
                 continue;
             contradicts = true;
-            ctx.out << platform::AnsiToUtf8(item.record.NameView()) << ": " << r.quantity << " "
+            ctx.out << codepage::AnsiToUtf8(item.record.NameView()) << ": " << r.quantity << " "
                     << Value(r.stated, r.unit) << " against " << Value(r.derived, r.unit) << " from " << r.formula
                     << " (" << Difference(r) << ")\n";
         }

@@ -2,7 +2,7 @@
 
 #include "cli/db/DriverFile.h"
 #include "cli/db/NameRules.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 const std::vector<std::string>& ExtrasFile::AnsiNames() const
 {
@@ -37,7 +37,7 @@ DriverExtras& ExtrasFile::EntryFor(std::string_view ansiName)
     if (found >= 0)
         return entries[std::size_t(found)];
     DriverExtras entry;
-    entry.name = platform::AnsiToUtf8(ansiName);
+    entry.name = codepage::AnsiToUtf8(ansiName);
     entries.push_back(std::move(entry));
     return entries.back();
 }

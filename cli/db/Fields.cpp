@@ -1,6 +1,7 @@
 #include "cli/db/Fields.h"
 
-#include <charconv>
+#include "core/StrictNumber.h"
+
 #include <cmath>
 
 bool IsMissing(float value) { return value == 0 && !std::signbit(value); }
@@ -17,31 +18,6 @@ bool SameWord(std::string_view a, std::string_view b)
     return true;
 }
 
-namespace {
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
-        text.remove_prefix(1);
-    return text;
-}
-
-template <class T> bool ReadWhole(std::string_view text, T& value)
-{
-    text = Trimmed(text);
-    if (text.empty())
-        return false;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    return ec == std::errc() && ptr == end;
-}
-
-} // namespace
-
 std::optional<Field> FieldByName(std::string_view word)
 {
     if (SameWord(word, "name"))
@@ -53,8 +29,8 @@ std::optional<Field> FieldByName(std::string_view word)
     return std::nullopt;
 }
 
-bool ReadDouble(std::string_view text, double& value) { return ReadWhole(text, value); }
-bool ReadFloat(std::string_view text, float& value) { return ReadWhole(text, value); }
+bool ReadDouble(std::string_view text, double& value) { return ReadStoredNumber(TrimBlanks(text), value); }
+bool ReadFloat(std::string_view text, float& value) { return ReadStoredNumber(TrimBlanks(text), value); }
 
 float InRecordUnit(std::string_view text, double number, double scale)
 {

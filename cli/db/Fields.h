@@ -32,8 +32,7 @@ bool IsMissing(float value);
 
 /// Two words alike but for the letter case of A-Z.
 bool SameWord(std::string_view a, std::string_view b);
-/// Reads a whole number text with a point as decimal separator, blanks around it and a
-/// leading plus sign allowed; false for anything else.
+/// Reads a cell of a driver file: a stored number (inf and nan included) with blanks around it.
 bool ReadDouble(std::string_view text, double& value);
 /// As ReadDouble, rounded once to the nearest float.
 bool ReadFloat(std::string_view text, float& value);

@@ -2,7 +2,7 @@
 
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ struct Prepared {
     bool shortened = false;
 };
 
-std::string Utf8(std::string_view ansi) { return platform::AnsiToUtf8(ansi); }
+std::string Utf8(std::string_view ansi) { return codepage::AnsiToUtf8(ansi); }
 
 // Names taken, told apart as the driver window tells them apart, so that a clash is found
 // without walking every name taken.

@@ -8,7 +8,7 @@
 #include "cli/db/Store.h"
 #include "core/NumberText.h"
 #include "core/sim/Measure.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <optional>
 #include <utility>
@@ -57,8 +57,8 @@ int MeasureDriverCommand(const CommandContext& ctx, const MeasureRequest& reques
     int found = -1;
     std::string ansi;
     if (!request.name.empty()) {
-        // Only storing needs the lock.
-        if (request.dryRun ? !ReadStore(ctx, store) : !OpenStore(ctx, store, false))
+        // Only storing needs the lock (the command's row says so).
+        if (!OpenStoreAsNeeded(ctx, store))
             return exitFailed;
         bool replaced = false;
         ansi = ToAnsiReplacing(request.name, replaced);
@@ -124,7 +124,7 @@ int MeasureDriverCommand(const CommandContext& ctx, const MeasureRequest& reques
         entry[extra] = AsFloat(value);
     if (!WriteStore(ctx, store, true))
         return exitFailed;
-    ctx.err << "zunda-db: stored the measured values of \"" << platform::AnsiToUtf8(changed.NameView()) << "\" in "
+    ctx.err << "zunda-db: stored the measured values of \"" << codepage::AnsiToUtf8(changed.NameView()) << "\" in "
             << ctx.database << " and " << store.extras.path << "\n";
     return exitDone;
 }

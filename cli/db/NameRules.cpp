@@ -1,6 +1,6 @@
 #include "cli/db/NameRules.h"
 
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -11,11 +11,10 @@ namespace {
 // The Windows-1250 byte of one character, if the code page has it.
 bool AnsiOf(char32_t c, std::string& ansi)
 {
-    bool ok = false;
-    const std::string one = platform::Utf8ToAnsi(QString::fromUcs4(&c, 1).toStdString(), &ok);
-    if (!ok || one.size() != 1 || one[0] == '\0')
+    char byte = 0;
+    if (!codepage::FromUnicode(c, byte) || byte == '\0')
         return false;
-    ansi += one;
+    ansi += byte;
     return true;
 }
 
@@ -104,15 +103,6 @@ std::string BlankControls(std::string_view utf8, bool& blanked)
         }
     }
     return blanked ? text.toStdString() : std::string(utf8);
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::string FitName(std::string_view vendor, std::string_view model)

@@ -2,6 +2,8 @@
 // Driver names as the database holds them: Windows-1250, at most 19 bytes, and unique
 // under the driver window's own comparison, where a duplicate would hide a driver.
 
+#include "core/StrictNumber.h" // TrimBlanks, for the names sources give
+
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,6 @@ std::string ToAnsiReplacing(std::string_view utf8, bool& replaced, bool* mapped 
 /// The UTF-8 text with every control character (C0, DEL, C1) replaced by a blank;
 /// `blanked` tells whether any was.
 std::string BlankControls(std::string_view utf8, bool& blanked);
-/// The text without blanks (spaces and tabs) at either end.
-std::string_view TrimBlanks(std::string_view text);
 
 /// "VENDOR MODEL" (or the one part a source gives) in at most 19 bytes. A longer name
 /// keeps what tells drivers apart, the model's start and its impedance or voice-coil

@@ -1,7 +1,7 @@
 #include "cli/db/Query.h"
 
 #include "cli/db/NameRules.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 #include "core/SpeakerDatabase.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ namespace {
 
 QString NameOf(const SpeakerRecord& record)
 {
-    return QString::fromStdString(platform::AnsiToUtf8(record.Name()));
+    return QString::fromStdString(codepage::AnsiToUtf8(record.Name()));
 }
 
 bool Compare(Condition::Op op, double value, double number)

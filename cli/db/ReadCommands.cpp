@@ -14,7 +14,7 @@
 #include "files/DirectoryReplace.h"
 #include "files/File.h"
 #include "files/InPlaceSave.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QString>
 
@@ -91,7 +91,7 @@ void PrintTable(std::ostream& out, const std::vector<ListedDriver>& drivers)
         const SpeakerRecord& record = driver.record;
         // A name imported before control characters were refused still keeps to its line.
         bool blanked = false;
-        std::vector<std::string> row{BlankControls(platform::AnsiToUtf8(record.Name()), blanked)};
+        std::vector<std::string> row{BlankControls(codepage::AnsiToUtf8(record.Name()), blanked)};
         for (Param param : allParams) {
             const float value = ParamField(record, param);
             row.push_back(IsMissing(value) ? std::string() : FormatNumber(value, 0, FormatOf(param).decimals));
@@ -166,7 +166,7 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
     std::set<QString> used; // letter case aside, for file systems that ignore it
     for (const ListedDriver& driver : drivers) {
         const SpeakerRecord& record = driver.record;
-        const std::string base = FileNameOf(platform::AnsiToUtf8(record.Name()));
+        const std::string base = FileNameOf(codepage::AnsiToUtf8(record.Name()));
         std::string name = base;
         for (int number = 2; used.count(QString::fromStdString(name).toCaseFolded()); ++number)
             name = base + "~" + std::to_string(number);
@@ -190,8 +190,8 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
         return failed(files.Renamed());
     const std::size_t written = files.Renamed();
     if (!result.synced)
-        ctx.err << "zunda-db: wrote the driver files into " << directory << ", but syncing its directory failed ("
-                << files::ErrorText(result.error) << "): the change may not survive a system crash\n";
+        ctx.err << "zunda-db: " << front::SyncFailedText("the driver files into " + directory, files::ErrorText(result.error))
+                << "\n";
     ctx.err << "zunda-db: exported " << written << " drivers to " << directory << "\n";
     return exitDone;
 }
@@ -206,7 +206,7 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
         std::string error;
         const std::optional<Condition> condition = ParseCondition(expression.toStdString(), error);
         if (!condition) {
-            ctx.err << "zunda-db: " << error << "\nTry 'zunda-db --help'.\n";
+            ctx.err << front::UsageText("zunda-db", error);
             return exitUsage;
         }
         parsed.push_back(*condition);
@@ -215,7 +215,7 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
     const bool descending = sortField.startsWith('-');
     const QString sortName = descending ? sortField.mid(1) : sortField;
     if (!sortField.isEmpty() && !(order = ColumnByName(sortName.toStdString()))) {
-        ctx.err << "zunda-db: --sort: unknown field \"" << sortName.toStdString() << "\"\nTry 'zunda-db --help'.\n";
+        ctx.err << front::UsageText("zunda-db", "--sort: unknown field \"" + sortName.toStdString() + "\"");
         return exitUsage;
     }
     std::vector<ListedDriver> records;

@@ -1,6 +1,6 @@
 #include "cli/db/SourceDriver.h"
 
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@ std::string DecodeSourceText(std::string_view bytes)
     const QByteArray raw(bytes.data(), qsizetype(bytes.size()));
     if (QString::fromUtf8(raw).toUtf8() == raw)
         return std::string(bytes);
-    return platform::AnsiToUtf8(bytes);
+    return codepage::AnsiToUtf8(bytes);
 }
 
 SourceFormat DetectFormat(std::string_view text)

@@ -3,7 +3,7 @@
 #include "core/Csv.h"
 #include "cli/db/Fields.h"
 #include "core/SpeakerDatabase.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QFile>
 #include <QString>
@@ -38,7 +38,7 @@ bool ReadSourceNames(const std::string& database, SourceNames& names, std::strin
             error = path + ":" + std::to_string(rows[r].line) + ": not two fields";
             return false;
         }
-        names.push_back({platform::Utf8ToAnsi(rows[r].cells[0]), rows[r].cells[1]});
+        names.push_back({codepage::Utf8ToAnsi(rows[r].cells[0]), rows[r].cells[1]});
     }
     return true;
 }
@@ -48,7 +48,7 @@ bool MergeSourceNames(SourceNames& names, const SourceNames& imported)
     bool changed = false;
     for (const SourceName& name : imported) {
         const auto same = [&name](const SourceName& kept) { return SpeakerNamesMatch(kept.stored, name.stored); };
-        const bool asStored = platform::AnsiToUtf8(name.stored) == name.source;
+        const bool asStored = codepage::AnsiToUtf8(name.stored) == name.source;
         const auto kept = std::find_if(names.begin(), names.end(), same);
         if (asStored) {
             const auto removed = std::remove_if(names.begin(), names.end(), same);
@@ -69,7 +69,7 @@ std::string SourceNamesText(const SourceNames& names)
 {
     std::string text = "name,source_name\n";
     for (const SourceName& name : names)
-        text += CsvCell(platform::AnsiToUtf8(name.stored)) + "," + CsvCell(name.source) + "\n";
+        text += CsvCell(codepage::AnsiToUtf8(name.stored)) + "," + CsvCell(name.source) + "\n";
     return text;
 }
 

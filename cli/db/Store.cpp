@@ -44,11 +44,13 @@ bool OpenStore(const CommandContext& ctx, Store& store, bool missingIsEmpty)
 {
     if (!LockForWriting(ctx, store.lock))
         return false;
-    if (files::FinishInterruptedSave(ctx.database) == files::Recovery::Failed) {
-        ctx.err << "zunda-db: an interrupted save of " << ctx.database
-                << " cannot be finished, so it may hold neither its old drivers nor the new ones; it is left as it is. Nothing written.\n";
+    std::string notice;
+    if (files::FinishInterruptedSave(ctx.database, &notice) == files::Recovery::Failed) {
+        ctx.err << "zunda-db: " << notice << "; " << ctx.database
+                << " may hold neither its old drivers nor the new ones and is left as it is. Nothing written.\n";
         return false;
     }
+    Warn(ctx, notice);
     std::string error;
     std::size_t remainder = 0;
     if (!ReadDriverFile(ctx.database, store.database, missingIsEmpty, error, &remainder)
@@ -66,6 +68,11 @@ bool OpenStore(const CommandContext& ctx, Store& store, bool missingIsEmpty)
         return false;
     }
     return true;
+}
+
+bool OpenStoreAsNeeded(const CommandContext& ctx, Store& store)
+{
+    return ctx.writeLock ? OpenStore(ctx, store, ctx.missingIsEmpty) : ReadStore(ctx, store);
 }
 
 bool ReadStore(const CommandContext& ctx, Store& store)

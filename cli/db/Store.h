@@ -24,6 +24,10 @@ bool OpenStore(const CommandContext& ctx, Store& store, bool missingIsEmpty);
 /// False, with the reason said, when either cannot be read.
 bool ReadStore(const CommandContext& ctx, Store& store);
 
+/// The store as the command's row needs it (ctx.writeLock, ctx.missingIsEmpty): OpenStore
+/// for a command that writes, ReadStore for one that only reads.
+bool OpenStoreAsNeeded(const CommandContext& ctx, Store& store);
+
 /// Writes the companion file where its entries changed, then the database where
 /// databaseChanged, each through the safe replace. When the database cannot be written the
 /// companion file gets its old content back, so that a failure writes nothing. False, with

@@ -2,7 +2,8 @@
 
 #include "cli/db/Fields.h"
 #include "cli/db/SourceDriver.h"
-#include "text/Text.h"
+#include "core/StrictNumber.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,15 +36,6 @@ constexpr WdrExtra extraKeys[] = {
     {"Qes", Extra::Qes, 1}, {"Qms", Extra::Qms, 1},    {"Re", Extra::Re, 1},      {"Le", Extra::Le, 1000},
     {"Bl", Extra::Bl, 1},   {"Mms", Extra::Mms, 1000}, {"Cms", Extra::Cms, 1000},
 };
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The shortest text of value / scale that an import, multiplying by scale, turns back
 // into the same float.
@@ -83,7 +75,7 @@ bool ReadWdr(std::string_view text, const std::string& file, std::vector<SourceD
         ++line;
         if (!content.empty() && content.back() == '\r')
             content.remove_suffix(1);
-        const std::string_view trimmed = Trim(content);
+        const std::string_view trimmed = TrimBlanks(content);
         if (trimmed.empty() || trimmed.front() == ';')
             continue;
         if (trimmed.front() == '[') {
@@ -98,12 +90,12 @@ bool ReadWdr(std::string_view text, const std::string& file, std::vector<SourceD
         if (!inDriver)
             continue;
         const std::string_view rawKey = content.substr(0, equals);
-        const std::string_view key = Trim(rawKey);
+        const std::string_view key = TrimBlanks(rawKey);
         // "Key=Value" keeps every space of the value, so that names with leading, trailing
         // or double spaces come back as written; "Key = Value" is spaced for reading.
         std::string_view value = content.substr(equals + 1);
         if (!rawKey.empty() && std::isspace(static_cast<unsigned char>(rawKey.back())))
-            value = Trim(value);
+            value = TrimBlanks(value);
         if (SameWord(key, "Brand")) {
             driver.vendor = std::string(value);
             continue;
@@ -124,7 +116,7 @@ bool ReadWdr(std::string_view text, const std::string& file, std::vector<SourceD
                 extra = &k;
         if (!known && !isQes && !isQms && !extra)
             continue;
-        if (Trim(value).empty())
+        if (TrimBlanks(value).empty())
             continue;
         // WinISD on a desktop with a decimal comma writes its numbers with that comma; it
         // writes no thousands separator, so a lone comma is the decimal one.
@@ -133,7 +125,7 @@ bool ReadWdr(std::string_view text, const std::string& file, std::vector<SourceD
             std::replace(pointed.begin(), pointed.end(), ',', '.');
         double number = 0;
         if (!ReadDouble(pointed, number)) {
-            error = file + ":" + std::to_string(line) + ": " + std::string(key) + "=" + std::string(Trim(value))
+            error = file + ":" + std::to_string(line) + ": " + std::string(key) + "=" + std::string(TrimBlanks(value))
                 + " is not a number";
             return false;
         }
@@ -158,7 +150,7 @@ std::string WdrText(const SpeakerRecord& record)
 {
     // The name goes back as brand and model split at its first space, which an import
     // joins again with one space; a name without such a space is all model.
-    const std::string name = platform::AnsiToUtf8(record.Name());
+    const std::string name = codepage::AnsiToUtf8(record.Name());
     const std::size_t space = name.find(' ');
     const bool split = space != std::string::npos && space > 0 && space + 1 < name.size();
     std::string text = "[Driver]\r\n";

@@ -10,7 +10,7 @@
 #include "cli/db/Store.h"
 #include "files/File.h"
 #include "files/ReadFile.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include "core/DatabaseCodec.h"
 
@@ -144,7 +144,7 @@ int MergeExtras(const std::vector<std::pair<const SourceDriver*, std::string>>& 
 int ImportFiles(const CommandContext& ctx, const QStringList& files)
 {
     Store store;
-    if (!OpenStore(ctx, store, true))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     SpeakerDatabase& database = store.database;
     std::string error;
@@ -181,7 +181,7 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
                  const QString& newName)
 {
     Store store;
-    if (!OpenStore(ctx, store, false))
+    if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     SpeakerDatabase& database = store.database;
     bool replaced = false;
@@ -209,7 +209,7 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
         }
     }
     if (FindLastMatch(database, target) >= 0) {
-        ctx.err << "zunda-db: a driver named \"" << platform::AnsiToUtf8(target)
+        ctx.err << "zunda-db: a driver named \"" << codepage::AnsiToUtf8(target)
                 << "\" already exists; choose another name with --as. Nothing written.\n";
         return exitFailed;
     }
@@ -219,8 +219,8 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
     std::string written;
     if (!WriteStore(ctx, store, true, &written))
         return exitFailed;
-    ctx.err << "zunda-db: added \"" << platform::AnsiToUtf8(target) << "\", " << count << " x \""
-            << platform::AnsiToUtf8(source.Name()) << "\" in " << wiring.toStdString() << ", to "
+    ctx.err << "zunda-db: added \"" << codepage::AnsiToUtf8(target) << "\", " << count << " x \""
+            << codepage::AnsiToUtf8(source.Name()) << "\" in " << wiring.toStdString() << ", to "
             << written << "\n";
     return exitDone;
 }

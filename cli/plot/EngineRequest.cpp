@@ -1,20 +1,12 @@
 #include "cli/plot/EngineRequest.h"
 
 #include "cli/plot/PlotTable.h"
+#include "core/StrictNumber.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-/// A finite number and nothing else, in the C++ form with a point (never the locale's).
-bool ReadNumber(const std::string& text, double& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, failed] = std::from_chars(text.data(), end, value);
-    return failed == std::errc() && stop == end && !text.empty() && std::isfinite(value);
-}
 
 bool Positive(const std::string& key, const std::string& text, double& value,
               std::string& problem)
@@ -90,12 +82,13 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
     double number = 0;
     std::vector<double> list;
     if (key == "box") {
-        if (value == "closed")
+        design.freeAir = value == "free-air";
+        if (value == "closed" || design.freeAir)
             d.box.kind = sim::BoxKind::Closed;
         else if (value == "vented")
             d.box.kind = sim::BoxKind::Vented;
         else {
-            problem = "--box takes closed or vented, not '" + value + "'";
+            problem = "--box takes closed, vented or free-air, not '" + value + "'";
             return false;
         }
         return true;
@@ -110,8 +103,7 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
     }
     if (key == "vents") {
         int count = 0;
-        const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), count);
-        if (failed != std::errc() || stop != value.data() + value.size() || count < 1 || count > 100) {
+        if (!ReadNumber(value, count) || count < 1 || count > 100) {
             problem = "--vents takes a whole number from 1 to 100, not '" + value + "'";
             return false;
         }
@@ -215,6 +207,15 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
 bool CheckDesign(const EngineDesign& design, std::string& problem)
 {
     const sim::Box& box = design.design.box;
+    if (design.freeAir) {
+        for (const std::string& key : design.given)
+            for (const char* boxed : {"vb", "fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
+                if (key == boxed) {
+                    problem = "--" + key + " belongs to a box: a driver in free air (--box free-air) has none";
+                    return false;
+                }
+        return true;
+    }
     if (!(box.Vb > 0)) {
         problem = "no box volume given (--vb LITRES)";
         return false;
@@ -235,6 +236,19 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
     return true;
 }
 
+bool CheckFreeAir(const EngineRequest& request, std::string& problem)
+{
+    if (request.graph == EngineGraph::Impedance)
+        return true;
+    for (const EngineDesign& design : request.designs)
+        if (design.freeAir) {
+            problem = "a driver in free air (--box free-air) has an impedance and no response: "
+                      "draw the impedance graph";
+            return false;
+        }
+    return true;
+}
+
 bool ParseRange(const std::string& text, double& f1, double& f2, std::string& problem)
 {
     const std::size_t colon = text.find(':');
@@ -252,7 +266,9 @@ std::string DefaultLabel(const EngineDesign& design)
     std::string label;
     if (design.driver)
         label = *design.driver + " ";
-    if (d.box.kind == sim::BoxKind::Closed)
+    if (design.freeAir)
+        label += "free air";
+    else if (d.box.kind == sim::BoxKind::Closed)
         label += "closed " + Short(d.box.Vb) + " l";
     else {
         label += "vented " + Short(d.box.Vb) + " l fb " + Short(d.box.fb) + " Hz";

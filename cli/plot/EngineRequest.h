@@ -16,6 +16,7 @@ struct EngineDesign {
     sim::Design design;                ///< the driver's values are filled in once it is chosen
     std::optional<double> voltage;     ///< V RMS; the drive is V² / Znom once Znom is known
     std::vector<std::string> given;    ///< the settings said for this design, in order
+    bool freeAir = false;              ///< the driver alone, in no box (--box free-air)
 };
 
 struct EngineRequest {
@@ -42,6 +43,10 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
 
 /// Checks a design once all its settings are in; false with the problem in words.
 bool CheckDesign(const EngineDesign& design, std::string& problem);
+
+/// A driver in free air has an impedance and nothing else to draw: false, with the problem
+/// in words, for a free-air design on any other graph.
+bool CheckFreeAir(const EngineRequest& request, std::string& problem);
 
 /// "F1:F2" in Hz, 0 < F1 < F2.
 bool ParseRange(const std::string& text, double& f1, double& f2, std::string& problem);

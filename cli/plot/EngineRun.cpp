@@ -4,7 +4,7 @@
 #include "core/Csv.h"
 #include "core/sim/CurveText.h"
 #include "core/sim/ImpedanceInputs.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <cmath>
 #include <numbers>
@@ -25,7 +25,9 @@ std::string BoxText(const EngineResult& r)
 {
     const sim::Design& d = r.design;
     std::string text;
-    if (d.box.kind == sim::BoxKind::Closed) {
+    if (r.freeAir)
+        text = "driver in free air";
+    else if (d.box.kind == sim::BoxKind::Closed) {
         const double factor = std::sqrt(d.driver.Vas / d.box.Vb + 1.0);
         text = "closed box Vb " + NumberText(d.box.Vb) + " l, fc " + NumberText(d.driver.fs * factor)
             + " Hz, Qtc " + NumberText(d.driver.Qts * factor);
@@ -59,7 +61,7 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
                const std::vector<double>& frequencies, EngineResult& result, std::string& error)
 {
     result = {};
-    result.driverName = platform::AnsiToUtf8(record.Name());
+    result.driverName = codepage::AnsiToUtf8(record.Name());
     result.label = request.label.empty() ? DefaultLabel(request) : request.label;
     result.design = request.design;
     sim::Design& d = result.design;
@@ -79,6 +81,13 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
             return false;
         }
         d.powerW = *request.voltage * *request.voltage / d.driver.Znom;
+    }
+    result.freeAir = request.freeAir;
+    if (result.freeAir) {
+        // Nothing but the impedance is drawn of a driver that no box holds.
+        for (double f : frequencies)
+            result.points.push_back(sim::Point{.f = f});
+        return true;
     }
     if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
     {
@@ -110,7 +119,9 @@ bool AddImpedance(const SpeakerRecord& record, const DriverExtras& extras, Engin
     const sim::Design& d = result.design;
     result.impedance.clear();
     for (const sim::Point& p : result.points)
-        result.impedance.push_back(d.box.kind == sim::BoxKind::Closed
+        result.impedance.push_back(result.freeAir
+            ? sim::FreeAirImpedance(p.f, inputs->coil, inputs->driver)
+            : d.box.kind == sim::BoxKind::Closed
             ? sim::ClosedBoxImpedance(p.f, inputs->coil, inputs->driver, d.driver.Vas, d.box.Vb)
             : sim::VentedBoxImpedance(p.f, inputs->coil, inputs->driver, d.driver.Vas, d.box.Vb,
                                       d.box.fb, d.box.ql));

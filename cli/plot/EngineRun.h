@@ -13,6 +13,7 @@ struct EngineResult {
     std::string label;      ///< UTF-8
     std::string driverName; ///< UTF-8
     sim::Design design;     ///< with the driver's values and the drive in watts
+    bool freeAir = false;   ///< the driver in no box: its points hold the frequencies alone
     std::vector<sim::Point> points;
     sim::Cutoffs cutoffs;
     double ventLength = 0;  ///< cm, of each vent; vented boxes only

@@ -1,12 +1,13 @@
 #include "cli/plot/PlotFiles.h"
 
+#include "cli/front/Front.h"
 #include "cli/plot/PlotSession.h"
 #include "core/PlotRows.h"
 #include "files/AtomicFile.h"
 #include "platform/Canvas.h"
 #include "platform/ClientPicture.h"
 #include "files/File.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 #include "design/DesignWindow.h"
 #include "design/DesignState.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -121,9 +123,13 @@ bool WriteWhole(const std::string& path, const QByteArray& bytes, std::string& e
 {
     const files::WholeFileResult result =
         files::ReplaceWholeFile(path, bytes.constData(), std::size_t(bytes.size()));
-    // The directory is synced after the rename: the file is there all the same.
-    if (result.replaced)
+    // The directory is synced after the rename: the file is there all the same, and the
+    // user is told that a crash could still lose it.
+    if (result.replaced) {
+        if (!result.synced)
+            std::cerr << "zunda-plot: " << front::SyncFailedText(path, files::ErrorText(result.error)) << "\n";
         return true;
+    }
     error = "cannot write " + path + ": " + files::ErrorText(result.error);
     return false;
 }
@@ -170,7 +176,7 @@ bool WriteVectorPicture(PlotSession& session, PlotFormat format, const std::stri
         svg.setSize(QSize(width, height));
         svg.setViewBox(QRect(0, 0, width, height));
         svg.setResolution(96);
-        svg.setTitle(QString::fromStdString(platform::AnsiToUtf8(session.Graph().GetTitle())));
+        svg.setTitle(QString::fromStdString(codepage::AnsiToUtf8(session.Graph().GetTitle())));
     } else {
         // One point per pixel: at 72 dpi the page shows the window at its own size.
         pdf = std::make_unique<QPdfWriter>(&buffer);
@@ -178,7 +184,7 @@ bool WriteVectorPicture(PlotSession& session, PlotFormat format, const std::stri
         pdf->setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
         pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf->setCreator(QStringLiteral("zunda-plot"));
-        pdf->setTitle(QString::fromStdString(platform::AnsiToUtf8(session.Graph().GetTitle())));
+        pdf->setTitle(QString::fromStdString(codepage::AnsiToUtf8(session.Graph().GetTitle())));
         device = pdf.get();
     }
     QPainter painter;

@@ -1,10 +1,13 @@
 #include "cli/plot/PlotOptions.h"
 
+#include "cli/front/Front.h"
+#include "cli/front/QtFront.h"
+#include "core/StrictNumber.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -31,7 +34,8 @@ const char* const helpText =
     "                     at Pmax and, for reflex, the air speed in the vent\n"
     "\n"
     "Your own box (the graphs spl ... group-delay):\n"
-    "  --box closed|vented    the kind of box\n"
+    "  --box closed|vented    the kind of box; free-air: the driver in no box\n"
+    "                         (impedance only)\n"
     "  --vb LITRES            net box volume\n"
     "  --fb HZ                tuning of a vented box\n"
     "  --sb CM2               area of each vent, or --vent-diameter CM\n"
@@ -104,7 +108,7 @@ bool ParseFormat(const QString& output, PlotFormat& format)
 
 ParseOutcome Usage(std::string& message, const std::string& problem)
 {
-    message = "zunda-plot: " + problem + "\nTry 'zunda-plot --help' for more information.\n";
+    message = front::UsageText("zunda-plot", problem);
     return ParseOutcome::UsageError;
 }
 
@@ -159,14 +163,15 @@ ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
         return Usage(message, "no box given (--box closed|vented, --vb LITRES)");
     if (engine.designs.size() > 8)
         return Usage(message, "at most 8 designs fit one picture");
+    if (!CheckFreeAir(engine, problem))
+        return Usage(message, problem);
     if (parser.isSet(QStringLiteral("range"))
         && !ParseRange(parser.value(QStringLiteral("range")).toStdString(), engine.f1, engine.f2, problem))
         return Usage(message, problem);
     if (parser.isSet(QStringLiteral("points"))) {
         const std::string text = parser.value(QStringLiteral("points")).toStdString();
         int value = 0;
-        const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (failed != std::errc() || end != text.data() + text.size() || value < 2 || value > 100000)
+        if (!ReadNumber(text, value) || value < 2 || value > 100000)
             return Usage(message, "--points takes a whole number from 2 to 100000, not '" + text + "'");
         engine.points = value;
     }
@@ -208,18 +213,15 @@ ParseOutcome ParsePlotOptions(const std::vector<std::string>& arguments, PlotOpt
         return ParseOutcome::Help;
     }
     if (parser.isSet(version)) {
-        message = "zunda-plot 2.0\n";
+        message = front::VersionText("zunda-plot");
         return ParseOutcome::Version;
     }
-    for (const QCommandLineOption* single : {&db, &driver, &vb, &sb, &position, &output})
-        if (parser.values(*single).size() > 1)
-            return Usage(message, "--" + single->names().back().toStdString() + " given twice");
-    for (const QCommandLineOption& option : engineOptions) {
-        const QString name = option.names().front();
-        if (name != QLatin1String("highpass") && name != QLatin1String("design")
-            && parser.values(option).size() > 1)
-            return Usage(message, "--" + name.toStdString() + " given twice");
-    }
+    std::vector<const QCommandLineOption*> valued = {&db, &driver, &vb, &sb, &position, &output};
+    for (const QCommandLineOption& option : engineOptions)
+        valued.push_back(&option);
+    if (const std::optional<std::string> twice =
+            front::RepeatedOption(parser, valued, {QStringLiteral("highpass"), QStringLiteral("design")}))
+        return Usage(message, *twice);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
@@ -280,8 +282,7 @@ ParseOutcome ParsePlotOptions(const std::vector<std::string>& arguments, PlotOpt
             return Usage(message, "--position belongs to the reflex graph");
         const std::string text = parser.value(position).toStdString();
         int value = -1;
-        const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (failed != std::errc() || end != text.data() + text.size() || value < 0 || value > 100)
+        if (!ReadNumber(text, value) || value < 0 || value > 100)
             return Usage(message, "--position takes a whole number from 0 to 100, not '" + text + "'");
         request.position = value;
     }

@@ -14,7 +14,7 @@
 #include "resources/ProgramResources.h"
 #include "shell/ProgramHost.h"
 #include "speaker/SpeakerWindow.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,7 +71,7 @@ PlotSession::~PlotSession() = default;
 
 std::string PlotSession::NewBoxText() const
 {
-    return host && host->boxes.size() > boxesSeen ? platform::AnsiToUtf8(host->boxes[boxesSeen].text)
+    return host && host->boxes.size() > boxesSeen ? codepage::AnsiToUtf8(host->boxes[boxesSeen].text)
                                                   : std::string();
 }
 
@@ -209,7 +209,7 @@ bool PlotSession::Start(const PlotRequest& request, std::string& error)
     // Nothing asked the driver window to compute the box: the graph shows the design the
     // program starts with, as the window would.
     if (!request.driver && !request.vb && !request.use90dB && kind != PlotGraph::Reflex) {
-        const std::string name = platform::AnsiToUtf8(designState.speaker.Name());
+        const std::string name = codepage::AnsiToUtf8(designState.speaker.Name());
         remarks.push_back("note: drawing the design Zunda shows at start (Vb " + NumberText(designState.box.Vb)
                           + " l, fc " + NumberText(designState.box.fc) + " Hz, Qtc "
                           + NumberText(designState.box.Qtc) + "), not computed from \"" + name
@@ -217,7 +217,7 @@ bool PlotSession::Start(const PlotRequest& request, std::string& error)
     }
     // A damaged record (a zero, a negative number, not a number) leaves the graph empty.
     if (CurveLines(Design()).empty()) {
-        error = "driver \"" + platform::AnsiToUtf8(designState.speaker.Name())
+        error = "driver \"" + codepage::AnsiToUtf8(designState.speaker.Name())
             + "\" gives this graph no curves: a value it needs is not a positive number";
         return false;
     }
@@ -228,7 +228,7 @@ bool PlotSession::ChooseDriver(const std::string& utf8, std::string& error)
 {
     auto* speaker = host->Find<SpeakerWindow>();
     bool representable = true;
-    std::string name = platform::Utf8ToAnsi(utf8, &representable);
+    std::string name = codepage::Utf8ToAnsi(utf8, &representable);
     if (!representable || FindLastMatch(speaker->database, name) < 0) {
         // The import may have stored the driver under a shorter name than its source's.
         SourceNames kept;
@@ -264,12 +264,12 @@ bool PlotSession::TypeBoxValues(const PlotRequest& request, std::string& error)
         if (!entry.text)
             continue;
         bool representable = true;
-        const std::string given = platform::Utf8ToAnsi(*entry.text, &representable);
+        const std::string given = codepage::Utf8ToAnsi(*entry.text, &representable);
         if (given.size() > EnclosureWindow::readLength)
             remarks.push_back(std::string("warning: ") + entry.option + " " + *entry.text
                               + ": the enclosure window reads "
                               + std::to_string(EnclosureWindow::readLength) + " characters, \""
-                              + platform::AnsiToUtf8(given.substr(0, EnclosureWindow::readLength)) + "\"");
+                              + codepage::AnsiToUtf8(given.substr(0, EnclosureWindow::readLength)) + "\"");
         if (!enclosure->TypeInto(entry.field, given) || !representable) {
             error = std::string(entry.option) + " " + *entry.text
                 + ": the enclosure window does not take this value ("
@@ -289,7 +289,7 @@ bool PlotSession::OpenGraph(const PlotRequest& request, std::string& error)
         const std::string value = std::isnan(Qts) ? "that is not a number"
             : std::isinf(Qts)                     ? std::string("infinite")
                                                   : NumberText(Qts);
-        error = "driver \"" + platform::AnsiToUtf8(designState.speaker.Name()) + "\" has Qts " + value
+        error = "driver \"" + codepage::AnsiToUtf8(designState.speaker.Name()) + "\" has Qts " + value
             + ": Zunda designs a bass-reflex box only for a Qts of at most 0.6";
         return false;
     }

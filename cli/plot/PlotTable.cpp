@@ -4,7 +4,7 @@
 #include "cli/plot/Limits.h"
 #include "core/NumberText.h"
 #include "core/PlotRows.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +76,7 @@ std::string DesignComment(const PlotDesign& design)
     const BoxValues& box = design.box;
     // A control character in a name would end the comment line early.
     bool blanked = false;
-    std::string text = "# driver " + BlankControls(platform::AnsiToUtf8(design.driver.Name()), blanked);
+    std::string text = "# driver " + BlankControls(codepage::AnsiToUtf8(design.driver.Name()), blanked);
     text += "; Vb " + NumberText(box.Vb) + " l; fc " + NumberText(box.fc) + " Hz; Qtc "
         + NumberText(box.Qtc) + "; fb " + NumberText(box.fb) + " Hz; Sb " + NumberText(box.Sb)
         + " cm2; vent length " + NumberText(box.portLength) + " cm";

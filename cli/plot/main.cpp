@@ -1,26 +1,14 @@
 // zunda-plot: one of Zunda's graphs as a file.
 
+#include "cli/front/Front.h"
+#include "cli/front/QtFront.h"
 #include "cli/plot/EngineCommand.h"
 #include "cli/plot/PlotFiles.h"
 #include "cli/plot/PlotOptions.h"
 #include "cli/plot/PlotSession.h"
 #include "files/File.h"
 
-#include <QString>
-#include <QtGlobal>
-
 #include <iostream>
-
-namespace {
-
-/// Qt's own remarks about the invisible screen it draws on are nothing the user can act on.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << "zunda-plot: " << text.toStdString() << "\n";
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,10 +19,10 @@ int main(int argc, char** argv)
     case ParseOutcome::Help:
     case ParseOutcome::Version:
         std::cout << message;
-        return 0;
+        return front::exitDone;
     case ParseOutcome::UsageError:
         std::cerr << message;
-        return 2;
+        return front::exitUsage;
     case ParseOutcome::Run:
         break;
     }
@@ -47,9 +35,9 @@ int main(int argc, char** argv)
     if (options.output != "-" && files::SameFile(options.output, options.request.db.string())) {
         std::cerr << "zunda-plot: refusing to write " << options.output << ": it is the database "
                   << options.request.db.string() << "\n";
-        return 1;
+        return front::exitFailed;
     }
-    qInstallMessageHandler(QuietQt);
+    front::QuietQtMessages("zunda-plot");
     if (options.engine)
         return RunEngineCommand(options);
     PlotSession session;
@@ -79,7 +67,7 @@ int main(int argc, char** argv)
     }
     if (!written) {
         std::cerr << "zunda-plot: " << error << "\n";
-        return 1;
+        return front::exitFailed;
     }
-    return 0;
+    return front::exitDone;
 }

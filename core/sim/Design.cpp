@@ -1,6 +1,6 @@
 #include "core/sim/Design.h"
 
-#include "core/sim/Boxes.h"
+#include "core/sim/BoxModel.h"
 #include "core/sim/Filters.h"
 
 #include <cmath>
@@ -29,17 +29,6 @@ TransferFunction FilterResponse(const Filters& filters)
     return total;
 }
 
-TransferFunction BoxResponse(const Design& design)
-{
-    const Driver& d = design.driver;
-    const Box& box = design.box;
-    if (box.kind == BoxKind::Closed) {
-        const ClosedAlignment closed = ClosedBoxAlignment(d.fs, d.Qts, d.Vas, box.Vb);
-        return ClosedBoxResponse(closed.fc, closed.Qtc);
-    }
-    return VentedBoxResponse(d.fs, d.Qts, d.Vas, box.Vb, box.fb, box.ql);
-}
-
 double ResponseDb(const TransferFunction& h, double f)
 {
     return Decibels(std::abs(Response(h, twoPi * f)));
@@ -60,9 +49,49 @@ double Crossing(const TransferFunction& h, double f1, double f2, double target)
     return std::exp(0.5 * (lo + hi));
 }
 
+/// The peak of a bandpass response, pinned down between the samples beside the highest by
+/// golden-section search in log f, and the −3 dB points on either side of it.
+void BandpassCutoffs(const TransferFunction& h, const std::vector<double>& f, const std::vector<double>& level,
+                     Cutoffs& cutoffs)
+{
+    if (level.empty())
+        return;
+    std::size_t top = 0;
+    for (std::size_t i = 1; i < level.size(); ++i)
+        if (level[i] > level[top])
+            top = i;
+    double lo = std::log(f[top == 0 ? 0 : top - 1]);
+    double hi = std::log(f[top + 1 < f.size() ? top + 1 : top]);
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    for (int i = 0; i < 200 && hi - lo > 1e-12; ++i) {
+        const double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
+        if (ResponseDb(h, std::exp(a)) < ResponseDb(h, std::exp(b)))
+            lo = a;
+        else
+            hi = b;
+    }
+    cutoffs.peak = std::exp(0.5 * (lo + hi));
+    cutoffs.peakDb = std::max(ResponseDb(h, cutoffs.peak), level[top]);
+    const double target = cutoffs.peakDb - 3.0;
+    for (std::size_t i = top; i-- > 0;)
+        if (level[i] <= target) {
+            cutoffs.f3Low = Crossing(h, f[i], f[i + 1], target);
+            break;
+        }
+    for (std::size_t i = top + 1; i < level.size(); ++i)
+        if (level[i] <= target) {
+            cutoffs.f3High = Crossing(h, f[i - 1], f[i], target);
+            break;
+        }
+}
+
 } // namespace
 
 bool Known(double value) { return std::isfinite(value) && value > 0.0; }
+
+bool IsBandpass(BoxKind kind) { return kind == BoxKind::Bandpass4 || kind == BoxKind::Bandpass6; }
+
+bool HasVents(BoxKind kind) { return kind == BoxKind::Vented || IsBandpass(kind); }
 
 const char* LimitName(Limit limit)
 {
@@ -70,6 +99,8 @@ const char* LimitName(Limit limit)
     case Limit::Xmax: return "xmax";
     case Limit::Pmax: return "pmax";
     case Limit::Vent: return "vent";
+    case Limit::RearVent: return "rear-vent";
+    case Limit::RadiatorXmax: return "pr-xmax";
     case Limit::None: break;
     }
     return "";
@@ -77,7 +108,7 @@ const char* LimitName(Limit limit)
 
 TransferFunction SystemResponse(const Design& design)
 {
-    return Cascade(BoxResponse(design), FilterResponse(design.filters));
+    return Cascade(ModelOf(design).response, FilterResponse(design.filters));
 }
 
 std::vector<double> LogSweep(double f1, double f2, int n)
@@ -103,6 +134,11 @@ double VentResonance(const Box& box)
     return VentPipeResonance(box.ventEnds, VentLength(box), box.Sb);
 }
 
+double RearVentLength(const Box& box)
+{
+    return VentLength(box.ventEnds, box.rearVents, box.rearSb, box.fr, box.Vr);
+}
+
 std::vector<Limit> AvailableLimits(const Design& design, std::vector<std::string>& missing)
 {
     const Driver& d = design.driver;
@@ -115,8 +151,17 @@ std::vector<Limit> AvailableLimits(const Design& design, std::vector<std::string
         limits.push_back(Limit::Pmax);
     else
         missing.push_back("Pmax");
-    if (design.box.kind == BoxKind::Vented && Known(design.ventLimit))
+    if (HasVents(design.box.kind) && Known(design.ventLimit))
         limits.push_back(Limit::Vent);
+    if (design.box.kind == BoxKind::Bandpass6 && Known(design.ventLimit))
+        limits.push_back(Limit::RearVent);
+    if (design.box.kind == BoxKind::PassiveRadiator) {
+        const PassiveRadiator& pr = design.box.radiator;
+        if (Known(pr.Xmax) && Known(pr.Sd))
+            limits.push_back(Limit::RadiatorXmax);
+        else
+            missing.push_back("radiator Xmax");
+    }
     // Without a sensitivity no drive gives a known level, and no limit can be placed.
     if (!Known(d.sensitivity)) {
         missing.push_back("sensitivity");
@@ -129,11 +174,9 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
 {
     const Driver& d = design.driver;
     const Box& box = design.box;
-    const bool vented = box.kind == BoxKind::Vented;
     const TransferFunction filters = FilterResponse(design.filters);
-    const TransferFunction total = Cascade(BoxResponse(design), filters);
-    const TransferFunction cone = vented ? VentedConeShare(box.fb, box.ql) : TransferFunction{};
-    const TransferFunction vent = vented ? VentedVentShare(box.fb) : TransferFunction{};
+    const BoxModel model = ModelOf(design);
+    const TransferFunction total = Cascade(model.response, filters);
     std::vector<std::string> ignored;
     const std::vector<Limit> limits = AvailableLimits(design, ignored);
     const double passband = d.sensitivity + 10.0 * std::log10(design.powerW);
@@ -141,6 +184,8 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
     const double scale = std::pow(10.0, (passband - referenceLevel) / 20.0);
     const double sdM2 = d.Sd / 10000.0;
     const double ventAreaM2 = box.vents * box.Sb / 10000.0;
+    const double rearVentAreaM2 = box.rearVents * box.rearSb / 10000.0;
+    const double radiatorAreaM2 = box.radiator.count * box.radiator.Sd / 10000.0;
 
     std::vector<Point> points;
     points.reserve(frequencies.size());
@@ -149,21 +194,26 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
         p.f = f;
         const double w = twoPi * f;
         const std::complex<double> h = Response(total, w);
+        const double filterGain = std::abs(Response(filters, w));
         p.response = Decibels(std::abs(h));
         p.groupDelay = 1000.0 * GroupDelay(total, w);
         if (Known(d.sensitivity) && Known(design.powerW)) {
             p.spl = passband + p.response;
-            // RMS volume velocity radiated in all, in m³/s: Sd ω y with y from the constant.
-            const double radiated = scale * twoPi * excursionConstant * std::abs(h) / f;
-            const double coneFlow = vented ? radiated * std::abs(Response(cone, w)) : radiated;
+            // RMS volume velocity in m³/s of a part whose flow is F on the response's
+            // reference: Sd ω y with y from the constant.
+            const double perUnit = scale * twoPi * excursionConstant * filterGain / f;
+            const auto flow = [&](const TransferFunction& part) { return perUnit * std::abs(Response(part, w)); };
             if (Known(d.Sd))
-                p.excursion = std::numbers::sqrt2 * coneFlow / (sdM2 * w) * 1000.0;
-            if (vented && Known(ventAreaM2))
-                p.ventSpeed = std::numbers::sqrt2 * radiated * std::abs(Response(vent, w)) / ventAreaM2;
+                p.excursion = std::numbers::sqrt2 * flow(model.cone) / (sdM2 * w) * 1000.0;
+            if (model.vent && Known(ventAreaM2))
+                p.ventSpeed = std::numbers::sqrt2 * flow(*model.vent) / ventAreaM2;
+            if (model.rearVent && Known(rearVentAreaM2))
+                p.rearVentSpeed = std::numbers::sqrt2 * flow(*model.rearVent) / rearVentAreaM2;
+            if (model.radiator && Known(radiatorAreaM2))
+                p.radiatorExcursion = std::numbers::sqrt2 * flow(*model.radiator) / (radiatorAreaM2 * w) * 1000.0;
         }
         // The drive at which each limit binds: excursion and air speed grow with √P, the
         // driver's own power is P |F|².
-        const double filterGain = std::abs(Response(filters, w));
         for (Limit limit : limits) {
             double power = notKnown;
             switch (limit) {
@@ -175,6 +225,12 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
                 break;
             case Limit::Vent:
                 power = design.powerW * std::pow(design.ventLimit / p.ventSpeed, 2.0);
+                break;
+            case Limit::RearVent:
+                power = design.powerW * std::pow(design.ventLimit / p.rearVentSpeed, 2.0);
+                break;
+            case Limit::RadiatorXmax:
+                power = design.powerW * std::pow(box.radiator.Xmax / p.radiatorExcursion, 2.0);
                 break;
             case Limit::None:
                 break;
@@ -199,6 +255,10 @@ Cutoffs FindCutoffs(const Design& design, const std::vector<double>& frequencies
     for (double f : frequencies)
         level.push_back(ResponseDb(h, f));
     Cutoffs cutoffs;
+    if (IsBandpass(design.box.kind)) {
+        BandpassCutoffs(h, frequencies, level, cutoffs);
+        return cutoffs;
+    }
     const struct {
         double target;
         double Cutoffs::*field;

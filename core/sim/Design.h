@@ -16,6 +16,7 @@
 // - Filters stand in front of the driver: a drive of P watts means P watts where the
 //   filters pass the signal unchanged; at f the driver takes P |F(f)|².
 
+#include "core/sim/PassiveRadiator.h"
 #include "core/sim/TransferFunction.h"
 #include "core/sim/Vent.h"
 
@@ -41,17 +42,37 @@ struct Driver {
     double Xmax = 0;        ///< mm, peak
 };
 
-enum class BoxKind { Closed, Vented };
+/// Bandpass boxes: the 4th order has a closed rear chamber and a vented front one, the
+/// 6th order both vented; only the vents radiate.
+enum class BoxKind { Closed, Vented, PassiveRadiator, Bandpass4, Bandpass6 };
 
 struct Box {
     BoxKind kind = BoxKind::Closed;
-    double Vb = 0;          ///< litres, net
-    double fb = 0;          ///< Hz, vented only
-    double Sb = 0;          ///< cm², the area of each vent
+    double Vb = 0;          ///< litres, net; the front chamber of a bandpass box
+    double fb = 0;          ///< Hz, the (front) vents' tuning
+    double Sb = 0;          ///< cm², the area of each (front) vent
     int vents = 1;
     double ql = std::numeric_limits<double>::infinity(); ///< leakage Q; infinity: no loss
-    VentEnds ventEnds = VentEnds::Zunda; ///< the end corrections of the vent length
+    double Vr = 0;          ///< litres, net, the rear chamber of a bandpass box
+    double fr = 0;          ///< Hz, the rear chamber's tuning (6th order)
+    double rearSb = 0;      ///< cm², the area of each rear vent
+    int rearVents = 1;
+    PassiveRadiator radiator = {}; ///< passive-radiator boxes only
+    VentEnds ventEnds = VentEnds::Zunda; ///< the end corrections of every vent length
 };
+
+/// Several drivers as one; see DriverArray.h.
+enum class Wiring { Parallel, Series };
+struct DriverArray {
+    int count = 1;        ///< drivers, or isobaric pairs, in the one chamber
+    Wiring wiring = Wiring::Parallel;
+    bool isobaric = false;
+};
+
+/// True for the boxes whose output is their vents' alone.
+bool IsBandpass(BoxKind kind);
+/// True for the boxes with vents (vented and bandpass).
+bool HasVents(BoxKind kind);
 
 struct HighPassFilter {
     double f = 0;           ///< Hz
@@ -68,7 +89,7 @@ struct Filters {
 };
 
 /// What binds the most a driver can do at one frequency.
-enum class Limit { None, Xmax, Pmax, Vent };
+enum class Limit { None, Xmax, Pmax, Vent, RearVent, RadiatorXmax };
 
 struct Design {
     Driver driver;
@@ -76,15 +97,22 @@ struct Design {
     Filters filters;
     double powerW = 1.0;
     double ventLimit = 17.0; ///< m/s, peak air speed in the vent
+    /// How many drivers and how wired. The engine's functions take `driver` as the array's
+    /// equivalent (ArrayDriver); this says what it stands for.
+    DriverArray drivers;
 };
 
 /// One frequency of a design.
 struct Point {
     double f = 0;             ///< Hz
-    double response = 0;      ///< dB, the whole response relative to the passband (L)
+    double response = 0;      ///< dB, the whole response relative to the passband (L); for
+                              ///< a bandpass box, to the driver's own passband level
+                              ///< (sensitivity), which its peak may pass
     double spl = notKnown;    ///< dB at the design's drive; missing without a sensitivity
     double excursion = notKnown; ///< mm peak at the drive; missing without Sd
-    double ventSpeed = notKnown; ///< m/s peak at the drive; vented boxes only
+    double ventSpeed = notKnown; ///< m/s peak at the drive; boxes with vents only, the front's
+    double rearVentSpeed = notKnown; ///< m/s peak; 6th-order bandpass boxes only
+    double radiatorExcursion = notKnown; ///< mm peak of each passive radiator
     double groupDelay = 0;    ///< ms
     double maxPower = notKnown; ///< W of drive at which the first limit binds
     double maxSpl = notKnown; ///< dB at that drive
@@ -92,9 +120,12 @@ struct Point {
 };
 
 /// The frequencies at which the response is 3, 6 and 10 dB under the passband; NaN where
-/// the range holds none.
+/// the range holds none. A bandpass box has no flat passband: its peak instead, and the
+/// −3 dB points below and above it relative to the peak.
 struct Cutoffs {
     double f3 = notKnown, f6 = notKnown, f10 = notKnown;
+    double peak = notKnown, peakDb = notKnown; ///< Hz, dB; bandpass boxes
+    double f3Low = notKnown, f3High = notKnown; ///< Hz; bandpass boxes
 };
 
 /// The whole response: box and filters, 1 in the passband.
@@ -114,6 +145,8 @@ Cutoffs FindCutoffs(const Design& design, const std::vector<double>& frequencies
 /// Vent length in cm of each of the design's vents for its end condition, on each vent's
 /// share of the box (the same length zunda-box cuts).
 double VentLength(const Box& box);
+/// The same for each of a 6th-order bandpass box's rear vents (on the rear chamber).
+double RearVentLength(const Box& box);
 
 /// The first pipe resonance in Hz of each of the design's vents (sim::VentPipeResonance).
 double VentResonance(const Box& box);
@@ -122,7 +155,7 @@ double VentResonance(const Box& box);
 /// vented box. Those missing are named in `missing` ("Xmax", "Pmax"), for the user.
 std::vector<Limit> AvailableLimits(const Design& design, std::vector<std::string>& missing);
 
-/// "xmax", "pmax", "vent", or "" for none.
+/// "xmax", "pmax", "vent", "rear-vent", "pr-xmax", or "" for none.
 const char* LimitName(Limit limit);
 
 /// True for a positive finite number.

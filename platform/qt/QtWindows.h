@@ -102,4 +102,8 @@ void SendSysCommand(Window* window, unsigned value, QMouseEvent* native);
 /// An icon from a registered XPM resource.
 QIcon IconFromResource(const std::string& name);
 
+/// Makes the next n platform windows fail to be created; the test seam's fault for the
+/// failure path (platform/testing/Faults.h), never set by the program.
+void SetFailingWindowCreations(int n);
+
 } // namespace platform

@@ -5,7 +5,7 @@
 #include "platform/qt/GdiObject.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtWindows.h"
-#include "text/qt/QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace platform::inside {
 

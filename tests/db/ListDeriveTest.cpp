@@ -164,7 +164,7 @@ TEST_F(ZundaDbTest, UsageErrorsExitWithTwoAndTouchNothing)
     for (const auto& args : cases) {
         const RunResult run = Run(args);
         EXPECT_EQ(run.code, 2) << (args.size() ? *args.begin() : "(none)") << ": " << run.err;
-        EXPECT_NE(run.err.find("Try 'zunda-db --help'."), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Try 'zunda-db --help' for more information."), std::string::npos) << run.err;
     }
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(Exists("-"));

@@ -7,6 +7,8 @@
 #include "tests/support/StateDirectory.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +43,15 @@ protected:
         std::error_code ignored;
         return std::filesystem::is_empty(TestStateDirectory::Journals(), ignored)
             || !std::filesystem::exists(TestStateDirectory::Journals());
+    }
+
+    // Other bytes in the same inode.
+    static void Rewrite(const std::string& file, const std::string& bytes)
+    {
+        const int fd = open(file.c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        close(fd);
     }
 
     std::string locked;
@@ -170,6 +181,91 @@ TEST_F(InPlaceSaveTest, AJournalOfAnotherFileIsNotRolledForward)
     ASSERT_EQ(rename((locked + "/other").c_str(), target.c_str()), 0);
     EXPECT_EQ(files::FinishInterruptedSave(target), Recovery::None);
     EXPECT_EQ(Get(target), "theirs");
+}
+
+// A journal complete, the file not yet touched: a crash between the two, in a child.
+class PlantedJournalTest : public InPlaceSaveTest {
+protected:
+    void CrashWithJournal(const std::string& old, const std::string& fresh)
+    {
+        Lock(old);
+        ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chmod(locked.c_str(), 0555) != 0)
+                _exit(2);
+            SetFileFaultHook([](FileOp op) {
+                if (op == FileOp::Reserve)
+                    _exit(3);
+                return false;
+            });
+            _exit(Save(target, fresh) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(WEXITSTATUS(status), 3);
+        ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+        ASSERT_FALSE(NoJournal());
+        journal = TestStateDirectory::Journals() + "/" + *Entries(TestStateDirectory::Journals()).begin();
+    }
+    std::string journal;
+};
+
+// Journals that anyone but the user could have written, or that were written for a file
+// no longer there, change nothing, and the notice names the journal.
+TEST_F(PlantedJournalTest, AJournalNobodyButTheUserCouldHaveWrittenIsTheOnlyOneUsed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& journal)> plant;
+        std::string expectedFile; // empty: the old content
+    };
+    const std::string old = Pattern(168, 'o');
+    const std::string fresh = Pattern(560, 'n');
+    const std::string restored = Pattern(168, 'r');
+    Case cases[] = {
+        {"another user's journal", [](const std::string& j) { ASSERT_EQ(chown(j.c_str(), 65534, 65534), 0); }, {}},
+        {"a journal others may write", [](const std::string& j) { ASSERT_EQ(chmod(j.c_str(), 0666), 0); }, {}},
+        {"a journal in a directory others may write",
+         [](const std::string&) { ASSERT_EQ(chmod(TestStateDirectory::Journals().c_str(), 0777), 0); }, {}},
+        {"a directory of another user",
+         [](const std::string&) { ASSERT_EQ(chown(TestStateDirectory::Journals().c_str(), 65534, 65534), 0); }, {}},
+        // The same inode, given other bytes: what a backup restored over the file leaves.
+        {"a restored backup in the same inode", [&](const std::string&) { Rewrite(target, restored); }, restored},
+        // Bytes that are old and new in turn, but one that neither has.
+        {"one foreign byte", [&](const std::string&) {
+             std::string mixed = fresh.substr(0, 100) + old.substr(100);
+             mixed[150] = char(mixed[150] ^ 0x55);
+             Rewrite(target, mixed);
+         }, {}},
+        {"a forged length", [&](const std::string&) { Rewrite(target, old + Pattern(1000, 'x')); }, {}},
+    };
+    for (Case& c : cases) {
+        CrashWithJournal(old, fresh);
+        c.plant(journal);
+        const std::string before = Get(target);
+        std::string notice;
+        EXPECT_EQ(files::FinishInterruptedSave(target, &notice), Recovery::None) << c.name;
+        EXPECT_EQ(Get(target), before) << c.name;
+        if (!c.expectedFile.empty()) {
+            EXPECT_EQ(Get(target), c.expectedFile) << c.name;
+        }
+        EXPECT_NE(notice.find(journal), std::string::npos) << c.name << ": " << notice;
+        EXPECT_NE(notice.find("remove"), std::string::npos) << c.name << ": " << notice;
+        std::filesystem::remove_all(TestStateDirectory::Journals());
+    }
+}
+
+// The control: the user's own journal over the file it was written for rolls forward.
+TEST_F(PlantedJournalTest, TheUsersOwnJournalFinishesTheSave)
+{
+    const std::string fresh = Pattern(560, 'n');
+    CrashWithJournal(Pattern(168, 'o'), fresh);
+    std::string notice;
+    EXPECT_EQ(files::FinishInterruptedSave(target, &notice), Recovery::Finished);
+    EXPECT_EQ(Get(target), fresh);
+    EXPECT_TRUE(NoJournal());
 }
 
 } // namespace

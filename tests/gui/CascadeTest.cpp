@@ -11,6 +11,7 @@
 #include "graphs/ClosedBoxAlignmentGraph.h"
 #include "graphs/ClosedBoxResponseGraph.h"
 #include "graphs/PortLengthGraph.h"
+#include "platform/testing/Faults.h"
 #include "resources/ProgramResources.h"
 #include "speaker/SpeakerWindow.h"
 
@@ -91,7 +92,7 @@ TEST_F(CascadeTest, ClosedWindowsOpenAgainFromTheCurrentDesignAndAFailedOneCanBe
     ChooseMenu(cmEnclosure);
     EXPECT_NE(Find<EnclosureWindow>(), nullptr);
 
-    platform::FailWindowCreations(1);
+    platform::inside::FailWindowCreations(1);
     ChooseMenu(cmPortLength);
     EXPECT_EQ(designState.portLengthOpen, 0);
     EXPECT_EQ(Find<PortLengthGraph>(), nullptr);

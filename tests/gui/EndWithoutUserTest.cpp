@@ -3,6 +3,7 @@
 #include "SpeakerFixture.h"
 
 #include "platform/Application.h"
+#include "platform/testing/Faults.h"
 
 #include <QTimer>
 
@@ -104,7 +105,7 @@ TEST_F(EndWithoutUserTest, NoToAWindowThatCannotBeMadeSavesFirst)
     StoreNewDriver("NOVY");
     boxes.clear();
     answers = {platform::IDNO};
-    platform::FailWindowCreations(1);
+    platform::inside::FailWindowCreations(1);
     ChooseMenu(cmEnclosure);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Application Error");

@@ -1,7 +1,7 @@
 // Drawing objects, font resolution and the Windows-1250 conversions.
 #include "platform/Gdi.h"
 #include "platform/testing/Inside.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 #include "PlotFontDescription.h"
 
 #include <QFontInfo>
@@ -103,58 +103,25 @@ TEST(GdiAccounting, EveryObjectIsCountedAndDeletedOnce)
     EXPECT_FALSE(IsLiveObject(GetStockObject(WHITE_PEN)));
 }
 
-struct RoundTrip {
-    const char* utf8;
-    const char* ansi;
-};
-
-TEST(AnsiText, RoundTripsThroughWindows1250)
-{
-    const RoundTrip cases[] = {
-        {"Ozvu\xC4\x8Dnice", "Ozvu\xE8nice"},
-        {"BASS 15\xC2\xB4\xC2\xB4(P\xC5\x98\xC3\x8DKLAD)", "BASS 15\xB4\xB4(P\xD8\xCDKLAD)"},
-        {"\xE2\x82\xAC", "\x80"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        bool ok = false;
-        EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8);
-        EXPECT_EQ(Utf8ToAnsi(c.utf8, &ok), c.ansi);
-        EXPECT_TRUE(ok) << c.ansi;
-    }
-}
-
-TEST(AnsiText, EveryByteRoundTrips)
+// The window layer's QString side on the code page's own table: the same character for
+// every byte, and back.
+TEST(AnsiText, TheQStringSideAgreesWithTheCodePage)
 {
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, char(b));
-        const std::string utf8 = AnsiToUtf8(byte);
+        EXPECT_EQ(FromAnsi(byte), QString::fromStdString(codepage::AnsiToUtf8(byte))) << b;
         bool ok = false;
-        EXPECT_EQ(Utf8ToAnsi(utf8, &ok), byte) << b;
+        EXPECT_EQ(ToAnsi(FromAnsi(byte), &ok), byte) << b;
         EXPECT_TRUE(ok) << b;
     }
-    // 0x81, 0x83, 0x88, 0x90 and 0x98 have no character: they stand for themselves.
-    for (int b : {0x81, 0x83, 0x88, 0x90, 0x98})
-        EXPECT_EQ(AnsiToUtf8(std::string(1, char(b))), (std::string{char(0xC2), char(b)})) << b;
-}
-
-TEST(AnsiText, CharactersWithoutAByteAreDropped)
-{
-    const RoundTrip cases[] = {
-        {"a\xD0\x96" "b", "ab"},         // Cyrillic Zhe
-        {"\xE4\xB8\xAD", ""},            // a CJK ideograph
-        {"x\xF0\x9F\x98\x80y", "xy"},    // outside the basic plane
-        {"p\xFFq", "pq"},                // not UTF-8 at all
-    };
-    for (const auto& c : cases) {
-        bool ok = true;
-        EXPECT_EQ(Utf8ToAnsi(c.utf8, &ok), c.ansi);
-        EXPECT_FALSE(ok) << c.ansi;
-    }
-    EXPECT_TRUE(IsAnsiRepresentable(U'\u010D'));
+    bool ok = true;
+    EXPECT_EQ(ToAnsi(QString::fromUtf8("a\xD0\x96" "b"), &ok), "ab"); // Cyrillic Zhe
+    EXPECT_FALSE(ok);
+    // A lone surrogate has no byte.
+    EXPECT_EQ(ToAnsi(QString(QChar(0xD800)) + "x", &ok), "x");
+    EXPECT_FALSE(ok);
     EXPECT_TRUE(IsAnsiRepresentable(QChar(0x20AC)));
-    EXPECT_FALSE(IsAnsiRepresentable(U'\u0416'));
-    EXPECT_FALSE(IsAnsiRepresentable(U'\uFFFD'));
+    EXPECT_FALSE(IsAnsiRepresentable(QChar(0x0416)));
     EXPECT_EQ(ToAnsi(QString::fromUtf8("\xC5\x98" "e\xC5\xA1")), "\xD8" "e\x9A");
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/ProgramFixture.h"
 
 #include "platform/Canvas.h"
+#include "platform/testing/Faults.h"
 #include "resources/ProgramResources.h"
 
 #include <QMainWindow>
@@ -338,7 +339,7 @@ TEST_F(ShellTest, AWindowThatCannotBeCreatedIsReportedAndDestroyed)
 {
     auto* probe = new ProbeWindow(frame, 111, &log, "F");
     probe->destroyed = &gone[0];
-    platform::FailWindowCreations(1);
+    platform::inside::FailWindowCreations(1);
     EXPECT_EQ(frame->CreateChild(probe), nullptr);
     EXPECT_TRUE(gone[0]);
     ASSERT_EQ(boxes.size(), 1u);
@@ -349,7 +350,7 @@ TEST_F(ShellTest, AWindowThatCannotBeCreatedIsReportedAndDestroyed)
     EXPECT_FALSE(platform::QuitPosted());
 
     answers.push_back(platform::IDNO);
-    platform::FailWindowCreations(1);
+    platform::inside::FailWindowCreations(1);
     EXPECT_EQ(frame->CreateChild(new ProbeWindow(frame, 112, &log, "G")), nullptr);
     EXPECT_TRUE(platform::QuitPosted());
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 
@@ -206,6 +207,42 @@ TEST_F(EngineTest, ImpedanceFromTheValuesBesideTheDatabase)
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "none.png"));
 }
 
+TEST_F(EngineTest, FreeAirImpedanceIsTheDriverWithoutABox)
+{
+    // Without a box the cone's motional impedance is Res / (1 + j Qms (f/fs - fs/f)),
+    // Res = Re Qms / Qes (Small, "Closed-Box Loudspeaker Systems, Part I", with the box's
+    // compliance taken away): at fs pure resistance, Re (1 + Qms / Qes), on either side
+    // the cone's mass or compliance.
+    {
+        std::ofstream extra(std::filesystem::path(Dir()) / "data.z20-extra.csv");
+        extra << "name,Qes,Qms,Re,Le\nBETA 10,0.5,4.5,5.5,0\n";
+    }
+    const PlotRun run = Run({"impedance", "--driver", "BETA 10", "--box", "free-air", "--range", "17.5:70",
+                             "--points", "3", "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto csv = CsvRows(run.out);
+    ASSERT_EQ(csv.size(), 5u);
+    EXPECT_NE(run.out.find("# design free air: driver BETA 10; driver in free air;"), std::string::npos) << run.out;
+    const double Res = 5.5 * 4.5 / 0.5;
+    const struct {
+        double f, magnitude, degrees;
+    } expected[] = {
+        // f = fs/2 and 2 fs: 1 + j 4.5 (±1.5), so |Zm| = Res / √(1 + 6.75²), 81.573° off.
+        {17.5, std::abs(5.5 + Res / std::complex<double>(1, -6.75)), std::arg(5.5 + Res / std::complex<double>(1, -6.75)) * 180 / M_PI},
+        {35, 5.5 + Res, 0},
+        {70, std::abs(5.5 + Res / std::complex<double>(1, 6.75)), std::arg(5.5 + Res / std::complex<double>(1, 6.75)) * 180 / M_PI},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(csv[2 + i][0], "free air");
+        EXPECT_NEAR(Cell(csv[2 + i][1]), expected[i].f, 1e-9);
+        EXPECT_NEAR(Cell(csv[2 + i][2]), expected[i].magnitude, 1e-9) << expected[i].f;
+        EXPECT_NEAR(Cell(csv[2 + i][3]), expected[i].degrees, 1e-9) << expected[i].f;
+    }
+    EXPECT_GT(Cell(csv[2][3]), 0.0); // below fs the suspension: inductive
+    ASSERT_EQ(Run({"impedance", "--driver", "BETA 10", "--box", "free-air", "-o", "free.zma"}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Dir()) / "free.zma"));
+}
+
 struct Refused {
     std::vector<std::string> arguments;
     const char* message;
@@ -223,7 +260,10 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "closed", "--vb", "30", "--fb", "40"}, "--fb belongs to a vented box"},
         {{"max-spl", "--box", "closed", "--vb", "30", "--vent-limit", "20"}, "--vent-limit belongs to a vented box"},
         {{"max-spl", "--box", "vented", "--vb", "30", "--fb", "40", "--vent-limit", "0"}, "--vent-limit takes a positive"},
-        {{"spl", "--box", "cube", "--vb", "30"}, "--box takes closed or vented"},
+        {{"spl", "--box", "cube", "--vb", "30"}, "--box takes closed, vented or free-air"},
+        {{"spl", "--box", "free-air"}, "has an impedance and no response"},
+        {{"spl", "--box", "closed", "--vb", "30", "--design", "box=free-air"}, "has an impedance and no response"},
+        {{"impedance", "--box", "free-air", "--vb", "30"}, "--vb belongs to a box"},
         {{"spl", "--box", "closed", "--vb", "30", "--highpass", "20:0:1"}, "--highpass takes positive numbers"},
         {{"spl", "--box", "closed", "--vb", "30", "--lt", "50:0.7:30"}, "--lt takes F0:Q0:FP:QP"},
         {{"spl", "--box", "closed", "--vb", "30", "--range", "100:10"}, "--range takes F1:F2"},

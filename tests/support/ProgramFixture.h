@@ -10,7 +10,7 @@
 #include "platform/Resources.h"
 #include "platform/testing/Inside.h"
 #include "shell/ProgramHost.h"
-#include "text/Text.h"
+#include "text/CodePage.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -108,5 +108,5 @@ inline std::vector<std::string> FoldedNames(std::vector<std::string> names)
     return names;
 }
 /// The UTF-8 form of Windows-1250 bytes and back, for readable assertions.
-inline std::string U8(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
-inline std::string Ansi(const std::string& utf8) { return platform::Utf8ToAnsi(utf8); }
+inline std::string U8(const std::string& ansi) { return codepage::AnsiToUtf8(ansi); }
+inline std::string Ansi(const std::string& utf8) { return codepage::Utf8ToAnsi(utf8); }

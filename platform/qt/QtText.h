@@ -1,6 +1,7 @@
 #pragma once
 // For the window layer alone: the Windows-1250 conversions in Qt's own string type, for the
-// code that hands the system's texts to Qt widgets and painters.
+// code that hands the system's texts to Qt widgets and painters. The code page itself is
+// text/CodePage.h.
 
 #include <QChar>
 #include <QString>
