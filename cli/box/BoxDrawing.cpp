@@ -107,6 +107,14 @@ public:
                                   Paper(hole.width), Paper(hole.height)));
     }
 
+    /// Keeps other boards' texts off this board and its dimensions.
+    void ReserveBoard(double x, double y, const Item& item, int owner)
+    {
+        labels.Reserve(QRectF(x - dimensionRoom, y - labelRoom, Paper(item.width) + dimensionRoom,
+                              Paper(item.height) + labelRoom + dimensionRoom),
+                       owner);
+    }
+
     void Board(double x, double y, const Item& item)
     {
         const double w = Paper(item.width), h = Paper(item.height);
@@ -114,18 +122,48 @@ public:
         painter.setBrush(item.tube ? QColor(230, 230, 230) : QColor(245, 235, 215));
         painter.drawRect(QRectF(x, y, w, h));
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(Qt::black);
-        labels.Text(item.label + ": " + Mm(std::max(item.width, item.height)) + " x "
-                        + Mm(std::min(item.width, item.height)),
-                    30, {{x, y - 30}});
+        for (const QRectF& edge : {QRectF(x, y, w, 0), QRectF(x, y + h, w, 0), QRectF(x, y, 0, h),
+                                   QRectF(x + w, y, 0, h)})
+            Line(edge);
+        Later(item.label + ": " + Mm(std::max(item.width, item.height)) + " x " + Mm(std::min(item.width, item.height)),
+              30, {{x, y - 30}}, false);
         Dimension(x, y + h + 40, x + w, y + h + 40, item.width, 35);
         Dimension(x - 40, y, x - 40, y + h, item.height, -35);
-        for (const PanelHole& hole : item.holes)
-            Hole(x, y, hole);
+        for (std::size_t i = 0; i < item.holes.size(); ++i) {
+            // Holes alike carry their size once, with their number.
+            int alike = 0;
+            bool first = true;
+            for (std::size_t j = 0; j < item.holes.size(); ++j)
+                if (Alike(item.holes[i], item.holes[j])) {
+                    ++alike;
+                    first = first && j >= i;
+                }
+            Hole(x, y, item, item.holes[i], first ? alike : 0);
+        }
+        // The texts once every line of the board is drawn, each clear of all of them.
+        painter.setPen(Qt::black);
+        for (const Pending& text : pending)
+            labels.Text(text.text, text.size, text.anchors, text.vertical);
+        pending.clear();
     }
 
 private:
+    struct Pending {
+        std::string text;
+        double size;
+        std::vector<Labels::Anchor> anchors;
+        bool vertical;
+    };
+
     static QPen Thin() { return QPen(QColor(60, 60, 160), 2.5); }
+
+    void Later(const std::string& text, double size, std::vector<Labels::Anchor> anchors, bool vertical)
+    {
+        pending.push_back({text, size, std::move(anchors), vertical});
+    }
+
+    /// A line no text may cross, as a thin area.
+    void Line(const QRectF& line) { labels.Reserve(line.normalized().adjusted(-2, -2, 2, 2)); }
     static QPen Outline() { return QPen(Qt::black, 5); }
 
     /// A dimension line from (x1, y1) to (x2, y2) in paper units with end ticks and the
@@ -134,6 +172,7 @@ private:
     {
         painter.setPen(Thin());
         painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        Line(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
         const bool horizontal = y1 == y2;
         for (const QPointF end : {QPointF(x1, y1), QPointF(x2, y2)}) {
             if (horizontal)
@@ -141,17 +180,21 @@ private:
             else
                 painter.drawLine(end + QPointF(-15, 0), end + QPointF(15, 0));
         }
-        painter.setPen(Qt::black);
         const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
         if (horizontal)
-            labels.Text(Mm(mm), textSize, {{mx, my + offset, 0}, {mx, my - offset, 0}});
+            Later(Mm(mm), textSize, {{mx, my + offset, 0}, {mx, my - offset, 0}}, false);
         else
-            labels.Text(Mm(mm), textSize, {{mx + offset, my, 0}, {mx - offset, my, 0}}, true);
+            Later(Mm(mm), textSize, {{mx + offset, my, 0}, {mx - offset, my, 0}}, true);
+    }
+
+    static bool Alike(const PanelHole& a, const PanelHole& b)
+    {
+        return a.name == b.name && a.shape == b.shape && a.width == b.width && a.height == b.height;
     }
 
     // A hole with its centre marked and its size, placed by its centre's distance from the
-    // panel's left edge and from its top edge.
-    void Hole(double x, double y, const PanelHole& hole)
+    // panel's left edge and from the nearer of its top and bottom edges.
+    void Hole(double x, double y, const Item& item, const PanelHole& hole, int labelled)
     {
         const double cx = x + Paper(hole.x), cy = y + Paper(hole.y);
         const double hw = Paper(hole.width / 2), hh = Paper(hole.height / 2);
@@ -172,12 +215,14 @@ private:
             size = hole.name + " \u00d8 " + Mm(hole.width);
         else
             size = hole.name + " " + Mm(hole.width) + " x " + Mm(hole.height);
-        painter.setPen(Qt::black);
-        labels.Text(size, textSize,
-                    {{cx + hw + 12, cy - hh * 0.7}, {cx - hw - 12, cy - hh * 0.7, 1}, {cx, cy + hh + 25, 0},
-                     {cx, cy - hh - 25, 0}, {cx, cy + hh / 2, 0}});
+        if (labelled > 0)
+            Later((labelled > 1 ? std::to_string(labelled) + " x " : std::string()) + size, textSize,
+                  {{cx + hw + 12, cy - hh * 0.7}, {cx - hw - 12, cy - hh * 0.7, 1}, {cx, cy + hh + 25, 0},
+                   {cx, cy - hh - 25, 0}},
+                  false);
         Dimension(x, cy, cx, cy, hole.x, -28);
-        Dimension(cx, y, cx, cy, hole.y, -28);
+        const bool fromTop = hole.y <= item.height / 2;
+        Dimension(cx, fromTop ? y : y + Paper(item.height), cx, cy, fromTop ? hole.y : item.height - hole.y, -28);
     }
 
 public:
@@ -187,6 +232,7 @@ private:
     QPainter& painter;
     Labels& labels;
     int scale;
+    std::vector<Pending> pending;
 };
 
 int ScaleFor(const std::vector<std::vector<Item>>& rows)
@@ -210,12 +256,15 @@ void Paint(QPainter& painter, const BoxPlan& plan, const std::string& title)
     Labels labels(painter);
     Sheet sheet(painter, labels, scale);
     sheet.tubeWall = plan.vent.tubeWall;
-    // Every cut first, so that no text is placed over one.
+    // Every cut and every board first, so that no text is placed over a cut or on another
+    // board.
     double y = pageMargin + titleRoom;
+    int owner = 0;
     for (const std::vector<Item>& row : rows) {
         double x = pageMargin + dimensionRoom;
         for (const Item& item : row) {
             sheet.ReserveHoles(x, y + labelRoom, item);
+            sheet.ReserveBoard(x, y + labelRoom, item, owner++);
             x += sheet.Paper(item.width) + gap + dimensionRoom;
         }
         y += RowHeight(row, scale) + gap;
@@ -231,9 +280,11 @@ void Paint(QPainter& painter, const BoxPlan& plan, const std::string& title)
                     + "panel's left and top edges.",
                 30, {{pageMargin, pageMargin + 130}});
     y = pageMargin + titleRoom;
+    owner = 0;
     for (const std::vector<Item>& row : rows) {
         double x = pageMargin + dimensionRoom;
         for (const Item& item : row) {
+            labels.SetOwner(owner++);
             sheet.Board(x, y + labelRoom, item);
             x += sheet.Paper(item.width) + gap + dimensionRoom;
         }

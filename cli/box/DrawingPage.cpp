@@ -94,8 +94,8 @@ bool Labels::Clear(const QRectF& box) const
 {
     if (!QRectF(0, 0, pageWidth, pageHeight).contains(box))
         return false;
-    for (const QRectF& other : taken)
-        if (other.intersects(box))
+    for (const Area& other : taken)
+        if ((other.owner < 0 || other.owner != current) && other.rect.intersects(box))
             return false;
     return true;
 }
@@ -123,7 +123,7 @@ void Labels::Text(const std::string& text, double size, const std::vector<Anchor
                 found = true;
             }
         }
-    taken.push_back(box);
+    taken.push_back({box, -1});
     const QFont font = FontOf(size);
     const QFontMetricsF metrics(font);
     painter.save();

@@ -25,8 +25,11 @@ class Labels {
 public:
     explicit Labels(QPainter& painter) : painter(painter) {}
 
-    /// Keeps texts out of an area, such as a hole.
-    void Reserve(const QRectF& area) { taken.push_back(area); }
+    /// Keeps texts out of an area, such as a hole; an area with an owner (0 or more) is
+    /// open to that owner's own texts, as a board is to its dimensions.
+    void Reserve(const QRectF& area, int owner = -1) { taken.push_back({area, owner}); }
+    /// Whose texts come next.
+    void SetOwner(int owner) { current = owner; }
 
     /// Writes text of size (its cell height, paper units) at the first of the anchors where
     /// it is clear, else at the nearest clear place around the first. An anchor is the
@@ -42,8 +45,13 @@ private:
     QRectF Box(const std::string& text, double size, const Anchor& anchor, bool vertical) const;
     bool Clear(const QRectF& box) const;
 
+    struct Area {
+        QRectF rect;
+        int owner;
+    };
     QPainter& painter;
-    std::vector<QRectF> taken;
+    std::vector<Area> taken;
+    int current = -1;
 };
 
 } // namespace drawing

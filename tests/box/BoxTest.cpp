@@ -3,7 +3,10 @@
 #include "cli/box/ZundaBox.h"
 #include "core/SpeakerRecord.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QTransform>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -527,3 +530,288 @@ TEST_F(ScadTest, CarcassCavityIsTheGrossVolume)
 }
 
 } // namespace
+
+namespace {
+
+/// The holes the cut list prints: panel, hole name, diameter or width, x and y.
+struct ListedHole {
+    std::string panel;
+    std::string name;
+    double size = 0;
+    double x = 0, y = 0;
+};
+
+std::vector<ListedHole> ListedHoles(const std::string& out)
+{
+    std::vector<ListedHole> holes;
+    const std::size_t start = out.find("panel  hole ");
+    if (start == std::string::npos)
+        return holes;
+    std::stringstream stream(out.substr(out.find('\n', start) + 1));
+    std::string line;
+    while (std::getline(stream, line) && !line.empty()) {
+        std::vector<std::string> words;
+        std::stringstream split(line);
+        for (std::string word; split >> word;)
+            words.push_back(word);
+        ListedHole hole;
+        hole.panel = words[0];
+        // "driver", or "vent tube" in two words; then the size, x and y last.
+        hole.name = words[1] == "vent" ? "vent tube" : words[1];
+        hole.x = Number(words[words.size() - 2]);
+        hole.y = Number(words[words.size() - 1]);
+        hole.size = Number(words[words.size() - 3] == "x" ? words[words.size() - 4] : words[words.size() - 3]);
+        if (words[words.size() - 4] == "x")
+            hole.size = Number(words[words.size() - 5]);
+        holes.push_back(hole);
+    }
+    return holes;
+}
+
+// A reader of DXF that shares no code with the writer: ezdxf, in Debian's Python. Prints
+// each layer's outline size and each hole's centre from the outline's left and top edges.
+const char* const dxfReader = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("units", doc.header.get("$INSUNITS"))
+layers = {}
+for e in doc.modelspace():
+    layers.setdefault(e.dxf.layer, []).append(e)
+for name, entities in layers.items():
+    boxes = []
+    for e in entities:
+        if e.dxftype() == "LWPOLYLINE":
+            pts = list(e.get_points("xy"))
+            xs = [p[0] for p in pts]
+            ys = [p[1] for p in pts]
+            boxes.append((min(xs), min(ys), max(xs), max(ys), e.closed))
+    boxes.sort(key=lambda b: (b[2] - b[0]) * (b[3] - b[1]), reverse=True)
+    x0, y0, x1, y1, closed = boxes[0]
+    print("panel", name, repr(x1 - x0), repr(y1 - y0), int(closed))
+    for e in entities:
+        if e.dxftype() == "CIRCLE":
+            print("round", name, repr(e.dxf.center.x - x0), repr(y1 - e.dxf.center.y), repr(2 * e.dxf.radius))
+    for b in boxes[1:]:
+        print("rect", name, repr((b[0] + b[2]) / 2 - x0), repr(y1 - (b[1] + b[3]) / 2), repr(b[2] - b[0]))
+)";
+
+} // namespace
+
+// The DXF, read by an independent reader, holds every panel of the cut list at its size,
+// each on its own layer, and every hole where the cut list puts it, a margin clear of the
+// walls; the OpenSCAD model's openings keep that margin too.
+TEST_F(BoxTest, CutFileHoldsThePanelsAndHolesOfTheCutList)
+{
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")}) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 has no ezdxf (Debian package python3-ezdxf): the DXF is not read back";
+    std::ofstream("read_dxf.py") << dxfReader;
+    const std::vector<std::vector<std::string>> designs = {
+        {"--box", "vented", "--vb", "40", "--fb", "35", "--vents", "2", "--vent-diameter", "5", "--cutout", "200",
+         "--depth", "280"},
+        {"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--joinery", "sides", "--width", "300",
+         "--cutout", "160", "--drivers", "2", "--front-wall", "30"},
+        {"--box", "vented", "--vb", "50", "--fb", "32", "--vents", "3", "--sb", "15", "--vent-on", "back",
+         "--cutout", "220", "--driver-offset", "-15:10", "--depth", "300", "--margin", "12"},
+    };
+    for (const std::vector<std::string>& design : designs) {
+        SCOPED_TRACE(std::accumulate(design.begin(), design.end(), std::string(),
+                                     [](std::string a, const std::string& b) { return a + " " + b; }));
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : design)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.dxf" << "-o" << "box.csv" << "-o" << "box.scad", out, err), 0)
+            << err.str();
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("read_dxf.py"), QStringLiteral("box.dxf")});
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        std::map<std::string, std::array<double, 2>> panels;
+        std::vector<ListedHole> read;
+        std::stringstream lines(reader.readAllStandardOutput().toStdString());
+        std::string kind, layer, a, b, c, d;
+        bool millimetres = false;
+        while (lines >> kind) {
+            if (kind == "units") {
+                lines >> a;
+                millimetres = a == "4";
+            } else if (kind == "panel") {
+                lines >> layer >> a >> b >> d;
+                panels[layer] = {Number(a), Number(b)};
+                EXPECT_EQ(d, "1") << layer << " is not closed";
+            } else {
+                lines >> layer >> a >> b >> c;
+                read.push_back({layer, kind, Number(c), Number(a), Number(b)});
+            }
+        }
+        EXPECT_TRUE(millimetres);
+        // Every board of the cut list, as many times as it counts, at its size.
+        std::size_t boards = 0;
+        for (const std::vector<std::string>& row : Rows(Read("box.csv"))) {
+            if (row.at(5) != "board")
+                continue;
+            const int count = std::stoi(row[1]);
+            for (int i = 1; i <= count; ++i) {
+                const std::string name = count > 1 ? row[0] + " " + std::to_string(i) : row[0];
+                std::string layerName = name;
+                std::replace(layerName.begin(), layerName.end(), ' ', '-');
+                ASSERT_TRUE(panels.count(layerName)) << layerName;
+                const auto [w, h] = panels[layerName];
+                EXPECT_NEAR(std::max(w, h), Number(row[2]), 0.051) << layerName;
+                EXPECT_NEAR(std::min(w, h), Number(row[3]), 0.051) << layerName;
+                ++boards;
+            }
+        }
+        EXPECT_EQ(boards, panels.size());
+        // Every hole of the cut list in the file, to 0.1 mm.
+        const std::vector<ListedHole> listed = ListedHoles(out.str());
+        ASSERT_FALSE(listed.empty());
+        ASSERT_EQ(read.size(), listed.size());
+        for (const ListedHole& hole : listed) {
+            const auto found = std::find_if(read.begin(), read.end(), [&](const ListedHole& r) {
+                return r.panel == hole.panel && std::abs(r.x - hole.x) < 0.051 && std::abs(r.y - hole.y) < 0.051
+                    && std::abs(r.size - hole.size) < 0.051;
+            });
+            EXPECT_NE(found, read.end()) << hole.panel << " " << hole.name << " at " << hole.x << ", " << hole.y;
+        }
+        // The round holes the margin clear of the inner faces. The front and back cover the
+        // edges with the default joinery; with the sides over they sit between the walls.
+        const std::string csv = Read("box.csv");
+        const bool sidesOver = FirstLineValue(csv, "joinery") == "sides";
+        const std::vector<std::string> outer = Split(FirstLineValue(csv, "outer_mm"), 'x');
+        const auto option = [&](const std::string& name, double otherwise) {
+            const auto at = std::find(design.begin(), design.end(), name);
+            return at == design.end() ? otherwise : Number(*(at + 1));
+        };
+        const double t = option("--wall", 18), m = option("--margin", 20);
+        const double inset = sidesOver ? 0 : t;
+        for (const ListedHole& hole : read) {
+            if (hole.name != "round")
+                continue;
+            const auto [w, h] = panels[hole.panel];
+            EXPECT_GE(hole.x - hole.size / 2, inset + m - 0.05) << hole.panel;
+            EXPECT_LE(hole.x + hole.size / 2, w - inset - m + 0.05) << hole.panel;
+            EXPECT_GE(hole.y - hole.size / 2, inset + m - 0.05) << hole.panel;
+            EXPECT_LE(hole.y + hole.size / 2, h - inset - m + 0.05) << hole.panel;
+        }
+        // The model's round openings in box coordinates: x across, z up.
+        std::stringstream scad(Read("box.scad"));
+        int openings = 0;
+        for (std::string line; std::getline(scad, line);) {
+            if (line.find("cylinder(d = ") == std::string::npos || line.find("; //") == std::string::npos)
+                continue;
+            const std::size_t open = line.find('[') + 1;
+            const std::vector<std::string> at = Split(line.substr(open, line.find(']') - open), ',');
+            const std::size_t dAt = line.find("d = ") + 4;
+            const double diameter = Number(line.substr(dAt, line.find(',', dAt) - dAt));
+            const double x = Number(at[0]), z = Number(at[2].substr(1));
+            // The outer sizes as the CSV gives them, to 0.1 mm.
+            EXPECT_GE(x - diameter / 2, t + m - 1e-6) << line;
+            EXPECT_LE(x + diameter / 2, Number(outer[0]) - t - m + 0.051) << line;
+            EXPECT_GE(z - diameter / 2, t + m - 1e-6) << line;
+            EXPECT_LE(z + diameter / 2, Number(outer[1]) - t - m + 0.051) << line;
+            ++openings;
+        }
+        EXPECT_EQ(openings, std::count_if(read.begin(), read.end(), [](const ListedHole& r) { return r.name == "round"; }));
+    }
+}
+
+namespace {
+
+struct SvgText {
+    std::string text;
+    QRectF box; ///< on the page, in the drawing's units
+};
+
+std::string Attribute(const std::string& tag, const std::string& name)
+{
+    const std::size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + name.size() + 3;
+    return tag.substr(start, tag.find('"', start) - start);
+}
+
+/// Every text of a drawing QSvgGenerator wrote, boxed by Liberation Sans's metrics at its
+/// size, through the transformation of its group.
+std::vector<SvgText> SvgTexts(const std::string& svg, std::vector<std::array<double, 3>>& circles)
+{
+    std::vector<SvgText> texts;
+    QTransform group;
+    for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+        const std::size_t end = svg.find('>', at);
+        const std::string tag = svg.substr(at, end - at);
+        if (tag.rfind("<g ", 0) == 0) {
+            const std::string matrix = Attribute(tag, "transform");
+            if (matrix.rfind("matrix(", 0) == 0) {
+                const std::vector<std::string> m = Split(matrix.substr(7, matrix.size() - 8), ',');
+                group = QTransform(Number(m[0]), Number(m[1]), Number(m[2]), Number(m[3]), Number(m[4]), Number(m[5]));
+            }
+        } else if (tag.rfind("<text", 0) == 0) {
+            std::string content = svg.substr(end + 1, svg.find("</text>", end) - end - 1);
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPixelSize(int(Number(Attribute(tag, "font-size"))));
+            const QFontMetricsF metrics(font);
+            const QString text = QString::fromStdString(content);
+            const QRectF local(Number(Attribute(tag, "x")), Number(Attribute(tag, "y")) - metrics.ascent(),
+                               metrics.horizontalAdvance(text), metrics.height());
+            texts.push_back({content, group.mapRect(local)});
+        } else if (tag.rfind("<ellipse", 0) == 0) {
+            const QPointF centre = group.map(QPointF(Number(Attribute(tag, "cx")), Number(Attribute(tag, "cy"))));
+            circles.push_back({centre.x(), centre.y(), Number(Attribute(tag, "rx")) * std::hypot(group.m11(), group.m12())});
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+// The drawing's texts, every one of them on the page, overlap neither each other nor a
+// hole; every hole is placed from two edges, tubes by inner and outer diameter.
+TEST_F(BoxTest, DrawingTextsStayClearOfEachOtherAndOfTheHoles)
+{
+    const std::vector<std::vector<std::string>> designs = {
+        {"--box", "vented", "--vb", "40", "--fb", "35", "--vents", "2", "--vent-diameter", "5", "--cutout", "200",
+         "--depth", "280"},
+        {"--box", "vented", "--vb", "12", "--fb", "55", "--vents", "3", "--vent-diameter", "3.5", "--cutout", "110",
+         "--drivers", "2", "--height", "340", "--depth", "280", "--margin", "10"},
+        {"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--joinery", "sides", "--width", "300",
+         "--cutout", "160", "--drivers", "2", "--front-wall", "30"},
+        {"--vb", "300", "--cutout", "380", "--drivers", "3", "--driver-offset", "40:0", "--height", "1300"},
+    };
+    for (const std::vector<std::string>& design : designs) {
+        SCOPED_TRACE(std::accumulate(design.begin(), design.end(), std::string(),
+                                     [](std::string a, const std::string& b) { return a + " " + b; }));
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : design)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.svg", out, err), 0) << err.str();
+        std::vector<std::array<double, 3>> circles;
+        const std::vector<SvgText> texts = SvgTexts(Read("box.svg"), circles);
+        ASSERT_GT(texts.size(), 10u);
+        const QRectF page(0, 0, 2970, 2100);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_TRUE(page.contains(texts[i].box)) << texts[i].text;
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(texts[i].box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].box))
+                    << "'" << texts[i].text << "' and '" << texts[j].text << "'";
+            for (const auto& [cx, cy, r] : circles) {
+                const QRectF& b = texts[i].box;
+                const double dx = std::max({b.left() - cx, cx - b.right(), 0.0});
+                const double dy = std::max({b.top() - cy, cy - b.bottom(), 0.0});
+                EXPECT_GE(std::hypot(dx, dy), r - 0.5) << "'" << texts[i].text << "' over a hole";
+            }
+        }
+        // Each hole's two distances from the edges are written on the drawing.
+        const std::string svg = Read("box.svg");
+        for (const ListedHole& hole : ListedHoles(out.str())) {
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, hole.x, std::chars_format::fixed, 1).ptr;
+            EXPECT_NE(svg.find(">" + std::string(text, end) + "</text>"), std::string::npos)
+                << hole.panel << " " << hole.name << " at " << std::string(text, end);
+        }
+        if (std::find(design.begin(), design.end(), "--vents") != design.end()) {
+            EXPECT_NE(svg.find(" in, "), std::string::npos);
+        }
+    }
+}
