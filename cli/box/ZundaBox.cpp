@@ -215,7 +215,7 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     if (design.kind == BoxKind::Vented && design.ventResonance < 4 * design.fb)
         warnings.push_back("the vent's first pipe resonance, " + FixedText(design.ventResonance, 0, 0)
                            + " Hz, is below four times the tuning (" + FixedText(4 * design.fb, 0, 0)
-                           + " Hz): a shorter, narrower vent or more of them moves it up");
+                           + " Hz): a vent of smaller area, which is shorter, moves it up");
     std::vector<BoxOutput> outputs = request.outputs;
     if (request.layout)
         outputs.push_back(*request.layout);

@@ -815,3 +815,82 @@ TEST_F(BoxTest, DrawingTextsStayClearOfEachOtherAndOfTheHoles)
         }
     }
 }
+
+// The vent's length for its end condition, by hand: 24 cm2 tuning 50 l to 30 Hz is
+// 29831 * 24 / (900 * 50) = 15.9099 cm less both ends (a = 2.763953 cm).
+TEST_F(BoxTest, VentEndsAndThePipeResonance)
+{
+    struct Row {
+        const char* ends;
+        double lengthMm;
+    };
+    const Row rows[] = {
+        {"zunda", 10 * (15.909867 - 4.458071)},
+        {"flanged", 10 * (15.909867 - 4.692233)},
+        {"flanged-free", 10 * (15.909867 - 4.041249)},
+        {"free", 10 * (15.909867 - 3.390265)},
+    };
+    for (const Row& row : rows) {
+        const RunResult run = Run({"--box", "vented", "--vb", "50", "--fb", "30", "--vent-ends", row.ends,
+                                   "--depth", "320", "-o", "box.csv"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::vector<std::string>> csv = Rows(Read("box.csv"));
+        EXPECT_EQ(csv.back().at(0), "vent tube");
+        EXPECT_EQ(csv.back().at(5), "tube");
+        EXPECT_NEAR(Number(csv.back().at(2)), row.lengthMm, 0.051) << row.ends;
+        // c / (2 * 15.909867 cm) with c = 343.1735 m/s: 1078 Hz whatever the ends.
+        EXPECT_NE(run.out.find("Vent ends: " + std::string(row.ends) + " ("), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("first pipe resonance 1078 Hz"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    // A slot of 120 cm2 tuning 20 l to 40 Hz: 29831 * 120 / (1600 * 20) = 111.87 cm,
+    // 34317.35 / (2 * 111.87) = 153.4 Hz, below the 160 Hz of four times the tuning.
+    const RunResult low = Run({"--box", "vented", "--vb", "20", "--fb", "40", "--slot", "200x60", "--depth", "1100",
+                               "--width", "260"});
+    ASSERT_EQ(low.code, 0) << low.err;
+    EXPECT_NE(low.err.find("zunda-box: warning: the vent's first pipe resonance, 153 Hz, is below four times "
+                           "the tuning (160 Hz)"),
+              std::string::npos)
+        << low.err;
+}
+
+TEST_F(BoxTest, BoardsNestedOnSheetsWithTheKerf)
+{
+    const RunResult run = Run({"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--width", "300",
+                               "--front-wall", "36", "--sheet", "1220x610", "--kerf", "3.2", "--layout", "sheets.svg",
+                               "-o", "box.csv"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The slot's parts are boards; a 36 mm front on a sheet of its own.
+    const std::vector<std::vector<std::string>> csv = Rows(Read("box.csv"));
+    int boards = 0;
+    for (const std::vector<std::string>& row : csv) {
+        EXPECT_EQ(row.at(5), "board") << row[0];
+        boards += std::stoi(row[1]);
+    }
+    EXPECT_EQ(csv.front(), (std::vector<std::string>{"front", "1", Split(FirstLineValue(Read("box.csv"), "outer_mm"), 'x')[1],
+                                                     "300.0", "36.0", "board"}));
+    EXPECT_NE(run.out.find("Sheets of 1220.0 x 610.0 mm, kerf 3.2 mm: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 of 36.0 mm"), std::string::npos) << run.out;
+    // Every board on a sheet once.
+    std::size_t placed = 0;
+    for (std::size_t at = run.out.find(" at "); at != std::string::npos; at = run.out.find(" at ", at + 1))
+        ++placed;
+    EXPECT_EQ(placed, std::size_t(boards));
+    EXPECT_NE(Read("sheets.svg").find("<svg"), std::string::npos);
+    // A board larger than the sheet: nothing written.
+    const RunResult big = Run({"--vb", "200", "--sheet", "600x300", "-o", "big.csv"});
+    EXPECT_EQ(big.code, 1);
+    EXPECT_NE(big.err.find("is larger than a sheet of 600.0 x 300.0 mm"), std::string::npos) << big.err;
+    EXPECT_FALSE(std::filesystem::exists("big.csv"));
+}
+
+TEST_F(BoxTest, NoSignedZeroAndOneTubeIsATube)
+{
+    const RunResult zero = Run({"--vb", "20", "--driver-displacement", "-0"});
+    ASSERT_EQ(zero.code, 0) << zero.err;
+    EXPECT_NE(zero.out.find("Driver          0.00 l"), std::string::npos) << zero.out;
+    EXPECT_EQ(zero.out.find("-0"), std::string::npos) << zero.out;
+    const RunResult one = Run({"--box", "vented", "--vb", "40", "--fb", "30", "--vents", "1", "--width", "100"});
+    EXPECT_EQ(one.code, 1);
+    EXPECT_NE(one.err.find("a row of a vent tube of 61.3 mm outside"), std::string::npos) << one.err;
+}
