@@ -183,6 +183,10 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     design.extrasFrom = extrasFrom;
     const std::optional<BoxPlan> plan = PlanBox(input, error);
     if (!plan) {
+        // Sizes in mm everywhere else make a vent diameter in cm easy to mistake.
+        if (request.ventDiameter && *request.ventDiameter >= 30)
+            error += " (--vent-diameter is in cm: " + FixedText(*request.ventDiameter, 0, 1) + " cm is "
+                + FixedText(10 * *request.ventDiameter, 0, 0) + " mm)";
         err << "zunda-box: no such box: " << error << "\n";
         return exitUsage;
     }

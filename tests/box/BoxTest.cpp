@@ -333,7 +333,8 @@ TEST_F(BoxTest, BadInputIsAUsageErrorAndWritesNothing)
         {{"--vb", "1", "--wall", "200", "--ratio-of", "outer"}, "the inner depth comes out 5.9 mm"},
         {{"--vb", "2000", "--width", "400", "--height", "400"}, "more than the 3000.0 mm"},
         {{"--box", "vented", "--vb", "60", "--fb", "32", "--vent-diameter", "70"},
-         "the vent comes out 18120.9 mm long"},
+         "the vent comes out 18120.9 mm long, more than a box of at most 3000.0 mm holds; choose a smaller vent "
+         "or a higher tuning (--vent-diameter is in cm: 70.0 cm is 700 mm)"},
         {{"--vb", "50", "--width", "inf"}, "--width takes a positive number"},
         {{"--box", "vented", "--vb", "50", "--fb", "30", "--vent-ends", "open"}, "--vent-ends takes zunda, flanged"},
         {{"--box", "vented", "--vb", "50", "--fb", "30", "--vent-on", "side"}, "--vent-on takes front or back"},
