@@ -45,5 +45,10 @@ QT_QPA_PLATFORM=offscreen "$build/bench/zunda_bench_engine" --benchmark_repetiti
     --benchmark_report_aggregates_only=true 2>>"$log" | grep -E '^Benchmark|_median|ERROR' |
     sed 's/_median//'
 echo
+echo "== zunda-studio: eight designs of 200 points on one graph (a frame at 60 Hz is 16.7 ms)"
+"$build/bench/zunda_bench_studio" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true 2>>"$log" | grep -E '^Benchmark|_median|ERROR' |
+    sed 's/_median//'
+echo
 echo "== zunda-plot end to end, $launches runs each"
 "$src/bench/plot-timing.sh" "$launches" "$build/zunda-plot"

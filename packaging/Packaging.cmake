@@ -55,6 +55,6 @@ if(ZUNDA_TESTS)
             ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
             ${PROJECT_VERSION}-${ZUNDA_DEB_RELEASE} ${ZUNDA_APP_ID} "${icon_sizes}"
             zunda $<$<TARGET_EXISTS:zunda-db>:zunda-db> $<$<TARGET_EXISTS:zunda-plot>:zunda-plot>
-            $<$<TARGET_EXISTS:zunda-box>:zunda-box>)
+            $<$<TARGET_EXISTS:zunda-box>:zunda-box> $<$<TARGET_EXISTS:zunda-studio>:zunda-studio>)
   set_tests_properties(package_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endif()

@@ -32,6 +32,9 @@ for windows in ("enclosure", "graphs"):
     LAYERS[windows] = WINDOW_BASE
 LAYERS["speaker"] = WINDOW_BASE | {"files"}
 LAYERS["shell"] = WINDOW_BASE | {"files", "speaker", "enclosure", "graphs"}
+# The studio is a window program of its own on Qt directly: it stands on the engine, the
+# companions' libraries and the files below them, never on Zunda's window layer or windows.
+LAYERS["zunda-studio"] = {"files", "text", "core", "cli"}
 FOLDERS = list(LAYERS) + ["cli", "tests", "bench", "fuzz"]
 
 # The headers in a folder's qt/ hold Qt types. The window layer and the folder itself include

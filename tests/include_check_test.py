@@ -82,6 +82,15 @@ CASES = [
     ("a window that is not the speaker window includes the file seam",
      {"enclosure/Window.cpp": '#include "files/File.h"\n'},
      ["enclosure/Window.cpp includes files/File.h, but enclosure/ does not stand on files/"]),
+    ("the studio stands on the companions and the core",
+     {"zunda-studio/Plot.cpp": '#include "cli/plot/Table.h"\n#include "core/Record.h"\n',
+      "cli/plot/Table.h": ""}, []),
+    ("the studio includes the window layer",
+     {"zunda-studio/Plot.cpp": '#include "platform/Window.h"\n'},
+     ["zunda-studio/Plot.cpp includes platform/Window.h, but zunda-studio/ does not stand on platform/"]),
+    ("the studio includes one of Zunda's windows",
+     {"zunda-studio/Plot.cpp": '#include "graphs/GraphWindow.h"\n'},
+     ["zunda-studio/Plot.cpp includes graphs/GraphWindow.h, but zunda-studio/ does not stand on graphs/"]),
 ]
 
 LAYER_FILES = {
@@ -90,6 +99,7 @@ LAYER_FILES = {
     "core/Record.h": "", "cli/db/Main.h": "",
     "resources/Texts.h": "", "design/DesignWindow.h": "", "speaker/SpeakerWindow.h": "",
     "enclosure/EnclosureWindow.h": "", "graphs/GraphWindow.h": "", "shell/App.h": "",
+    "zunda-studio/StudioWindow.h": "",
 }
 
 

@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 desktop=$prefix/$datadir/applications/$id.desktop
 metainfo=$prefix/$datadir/metainfo/$id.metainfo.xml
-programs="zunda zunda-db zunda-plot zunda-box"
+programs="zunda zunda-db zunda-plot zunda-box zunda-studio"
 
 for program in $programs; do
     [ -x "$prefix/$bindir/$program" ] || fail "$bindir/$program is missing or not executable"
@@ -35,6 +35,16 @@ if [ -f "$desktop" ]; then
     grep -q '^Comment\[cs\]=' "$desktop" || fail "the desktop entry has no Czech comment"
 else
     fail "$desktop is missing"
+fi
+
+# Zunda Studio has a menu entry of its own, with its icon.
+studio=$prefix/$datadir/applications/cz.zunda.ZundaStudio.desktop
+if [ -f "$studio" ]; then
+    out=$("$validate_desktop" "$studio" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate, Zunda Studio: $out"
+    grep -qx "Exec=zunda-studio %f" "$studio" || fail "the studio's desktop entry does not start zunda-studio"
+    [ -f "$prefix/$datadir/icons/hicolor/scalable/apps/cz.zunda.ZundaStudio.svg" ] || fail "the studio's icon is missing"
+else
+    fail "$studio is missing"
 fi
 
 if [ -f "$metainfo" ]; then

@@ -44,6 +44,10 @@ for p in "$@"; do [ -z "$p" ] || programs="$programs $p"; done
         echo "./usr/share/icons/hicolor/${size}x$size/apps/$id.png -rw-r--r--"
     done
     echo "./usr/share/applications/$id.desktop -rw-r--r--"
+    case " $programs " in *" zunda-studio "*)
+        echo "./usr/share/applications/cz.zunda.ZundaStudio.desktop -rw-r--r--"
+        echo "./usr/share/icons/hicolor/scalable/apps/cz.zunda.ZundaStudio.svg -rw-r--r--" ;;
+    esac
     echo "./usr/share/metainfo/$id.metainfo.xml -rw-r--r--"
     echo "./usr/share/doc/zunda/copyright -rw-r--r--"
     echo "./usr/share/doc/zunda/changelog.Debian.gz -rw-r--r--"

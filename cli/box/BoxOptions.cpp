@@ -134,57 +134,78 @@ bool ParsePair(const std::string& text, std::array<double, 2>& slot)
 
 } // namespace
 
-BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std::string& message)
+namespace {
+
+QCommandLineOption Valued(const char* name, const char* value)
 {
+    return QCommandLineOption(QString::fromLatin1(name), {}, QString::fromLatin1(value));
+}
+
+/// The command line as Qt's parser reads it, with every option zunda-box takes.
+struct CommandLine {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const auto valued = [](const char* name, const char* value) {
-        return QCommandLineOption(QString::fromLatin1(name), {}, QString::fromLatin1(value));
-    };
-    const QCommandLineOption db = valued("db", "FILE"), driver = valued("driver", "NAME"),
-        box = valued("box", "KIND"), vb = valued("vb", "LITRES"), fb = valued("fb", "HZ"),
-        sb = valued("sb", "CM2"), ventDiameter = valued("vent-diameter", "CM"),
-        slot = valued("slot", "WxH"), vents = valued("vents", "N"),
-        ventWall = valued("vent-wall", "MM"), wall = valued("wall", "MM"),
-        ratio = valued("ratio", "W:H:D"), ratioOf = valued("ratio-of", "WHICH"),
-        width = valued("width", "MM"), height = valued("height", "MM"), depth = valued("depth", "MM"),
-        cutout = valued("cutout", "MM"), displacement = valued("driver-displacement", "LITRES"),
-        margin = valued("margin", "MM"), bracing = valued("bracing", "AMOUNT"),
-        joinery = valued("joinery", "RULE"), ventEnds = valued("vent-ends", "RULE"),
-        ventOn = valued("vent-on", "PANEL"), frontWall = valued("front-wall", "MM"),
-        drivers = valued("drivers", "N"), driverOffset = valued("driver-offset", "X:Y"),
-        driverDepth = valued("driver-depth", "MM"), kerf = valued("kerf", "MM"),
-        sheet = valued("sheet", "WxH"), layout = valued("layout", "FILE");
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
+    const QCommandLineOption db = Valued("db", "FILE"), driver = Valued("driver", "NAME"),
+        box = Valued("box", "KIND"), vb = Valued("vb", "LITRES"), fb = Valued("fb", "HZ"),
+        sb = Valued("sb", "CM2"), ventDiameter = Valued("vent-diameter", "CM"),
+        slot = Valued("slot", "WxH"), vents = Valued("vents", "N"),
+        ventWall = Valued("vent-wall", "MM"), wall = Valued("wall", "MM"),
+        ratio = Valued("ratio", "W:H:D"), ratioOf = Valued("ratio-of", "WHICH"),
+        width = Valued("width", "MM"), height = Valued("height", "MM"), depth = Valued("depth", "MM"),
+        cutout = Valued("cutout", "MM"), displacement = Valued("driver-displacement", "LITRES"),
+        margin = Valued("margin", "MM"), bracing = Valued("bracing", "AMOUNT"),
+        joinery = Valued("joinery", "RULE"), ventEnds = Valued("vent-ends", "RULE"),
+        ventOn = Valued("vent-on", "PANEL"), frontWall = Valued("front-wall", "MM"),
+        drivers = Valued("drivers", "N"), driverOffset = Valued("driver-offset", "X:Y"),
+        driverDepth = Valued("driver-depth", "MM"), kerf = Valued("kerf", "MM"),
+        sheet = Valued("sheet", "WxH"), layout = Valued("layout", "FILE");
+    const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
+                                    QStringLiteral("FILE")};
+    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
     const std::vector<const QCommandLineOption*> singles = {
         &db, &driver, &box, &vb, &fb, &sb, &ventDiameter, &slot, &vents, &ventWall, &wall, &ratio,
         &ratioOf, &width, &height, &depth, &cutout, &displacement, &margin, &bracing, &joinery,
         &ventEnds, &ventOn, &frontWall, &drivers, &driverOffset, &driverDepth, &kerf, &sheet, &layout};
-    for (const QCommandLineOption* option : singles)
-        parser.addOption(*option);
-    parser.addOptions({output, help, version});
 
+    CommandLine()
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        for (const QCommandLineOption* option : singles)
+            parser.addOption(*option);
+        parser.addOptions({output, help, version});
+    }
+};
+
+/// Reads the arguments; Run when they are to be looked at further, otherwise help, version or
+/// a usage error with its message.
+BoxParse ReadArguments(const QStringList& arguments, CommandLine& line, std::string& message)
+{
+    QCommandLineParser& parser = line.parser;
     if (!parser.parse(arguments))
         return Usage(message, parser.errorText().toStdString());
-    if (parser.isSet(help)) {
+    if (parser.isSet(line.help)) {
         message = helpText;
         return BoxParse::Help;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(line.version)) {
         message = front::VersionText("zunda-box");
         return BoxParse::Version;
     }
-    std::vector<const QCommandLineOption*> withValues = singles;
-    withValues.push_back(&output);
+    std::vector<const QCommandLineOption*> withValues = line.singles;
+    withValues.push_back(&line.output);
     if (const std::optional<std::string> twice = front::RepeatedOption(parser, withValues, {QStringLiteral("output")}))
         return Usage(message, *twice);
     if (!parser.positionalArguments().isEmpty())
         return Usage(message, "unexpected argument '" + parser.positionalArguments().front().toStdString() + "'");
+    return BoxParse::Run;
+}
 
-    // A number of an option: positive, or with zeroAllowed at least 0.
+/// The options that take a plain number: volumes, tuning, vent and carpentry sizes.
+BoxParse ReadNumbers(const CommandLine& line, BoxRequest& request, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
+    // A number of an option: positive, or with zeroAllowed at least 0. The first problem
+    // stops the reading; it is told once all are past.
     std::string problem;
     const auto number = [&](const QCommandLineOption& option, bool zeroAllowed,
                             const char* unit) -> std::optional<double> {
@@ -199,36 +220,44 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         return problem.empty() ? value : std::nullopt;
     };
     BoxInput& input = request.input;
-    request.vb = number(vb, false, "litres");
-    request.fb = number(fb, false, "Hz");
-    request.sb = number(sb, false, "cm2");
-    request.ventDiameter = number(ventDiameter, false, "cm");
-    const std::optional<double> tubeWall = number(ventWall, true, "mm");
-    if (const std::optional<double> value = number(wall, false, "mm"))
+    request.vb = number(line.vb, false, "litres");
+    request.fb = number(line.fb, false, "Hz");
+    request.sb = number(line.sb, false, "cm2");
+    request.ventDiameter = number(line.ventDiameter, false, "cm");
+    const std::optional<double> tubeWall = number(line.ventWall, true, "mm");
+    if (const std::optional<double> value = number(line.wall, false, "mm"))
         input.wall = *value;
-    input.outer = {number(width, false, "mm"), number(height, false, "mm"), number(depth, false, "mm")};
-    input.cutout = number(cutout, false, "mm");
-    if (const std::optional<double> value = number(displacement, true, "litres")) {
+    input.outer = {number(line.width, false, "mm"), number(line.height, false, "mm"), number(line.depth, false, "mm")};
+    input.cutout = number(line.cutout, false, "mm");
+    if (const std::optional<double> value = number(line.displacement, true, "litres")) {
         input.driverDisplacement = *value;
         request.displacementGiven = true;
     }
-    if (const std::optional<double> value = number(margin, true, "mm"))
+    if (const std::optional<double> value = number(line.margin, true, "mm"))
         input.margin = *value;
-    input.frontWall = number(frontWall, false, "mm");
-    input.driverDepth = number(driverDepth, false, "mm");
-    if (const std::optional<double> value = number(kerf, true, "mm"))
+    input.frontWall = number(line.frontWall, false, "mm");
+    input.driverDepth = number(line.driverDepth, false, "mm");
+    if (const std::optional<double> value = number(line.kerf, true, "mm"))
         request.kerf = *value;
     if (!problem.empty())
         return Usage(message, problem);
     if (tubeWall)
         input.vent.tubeWall = *tubeWall;
+    return BoxParse::Run;
+}
 
-    if (parser.isSet(db))
-        request.db = parser.value(db).toStdString();
-    if (parser.isSet(driver))
-        request.driver = parser.value(driver).toStdString();
-    if (parser.isSet(box)) {
-        const QString kind = parser.value(box);
+/// The options that take words or shaped values: database, driver, kind, counts, slot,
+/// proportions, joinery and bracing.
+BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
+    BoxInput& input = request.input;
+    if (parser.isSet(line.db))
+        request.db = parser.value(line.db).toStdString();
+    if (parser.isSet(line.driver))
+        request.driver = parser.value(line.driver).toStdString();
+    if (parser.isSet(line.box)) {
+        const QString kind = parser.value(line.box);
         if (kind == QLatin1String("closed"))
             request.kind = BoxKind::Closed;
         else if (kind == QLatin1String("vented"))
@@ -236,72 +265,31 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         else
             return Usage(message, "--box takes closed or vented, not '" + kind.toStdString() + "'");
     }
-    if (parser.isSet(ventEnds) && !sim::VentEndsByName(parser.value(ventEnds).toStdString().c_str(), request.ventEnds))
-        return Usage(message, "--vent-ends takes zunda, flanged, flanged-free or free, not '"
-                                  + parser.value(ventEnds).toStdString() + "'");
-    if (parser.isSet(ventOn)) {
-        const QString panel = parser.value(ventOn);
-        if (panel != QLatin1String("front") && panel != QLatin1String("back"))
-            return Usage(message, "--vent-on takes front or back, not '" + panel.toStdString() + "'");
-        input.vent.onBack = panel == QLatin1String("back");
-    }
-    if (parser.isSet(drivers)) {
-        const std::string text = parser.value(drivers).toStdString();
-        int count = 0;
-        if (!ReadNumber(text, count) || count < 1 || count > 16)
-            return Usage(message, "--drivers takes a whole number from 1 to 16, not '" + text + "'");
-        input.drivers = count;
-    }
-    if (parser.isSet(driverOffset)) {
-        const std::string text = parser.value(driverOffset).toStdString();
-        const std::size_t colon = text.find(':');
-        const std::optional<double> x = Number(text.substr(0, colon));
-        const std::optional<double> y = colon == std::string::npos ? 0.0 : Number(text.substr(colon + 1));
-        if (!x || !y || *y < 0)
-            return Usage(message, "--driver-offset takes X or X:Y in mm, Y not below 0, not '" + text + "'");
-        input.driverOffset = {*x, *y};
-    }
-    if (parser.isSet(sheet)) {
-        std::array<double, 2> sizes{};
-        if (!ParsePair(parser.value(sheet).toStdString(), sizes))
-            return Usage(message, "--sheet takes WIDTHxHEIGHT in mm, two positive numbers, not '"
-                                      + parser.value(sheet).toStdString() + "'");
-        request.sheet = sizes;
-    }
-    if (parser.isSet(layout)) {
-        const std::optional<BoxFormat> format = FormatOf(parser.value(layout));
-        if (!request.sheet)
-            return Usage(message, "--layout draws the sheets of --sheet: give --sheet WxH");
-        if (!format || (*format != BoxFormat::Svg && *format != BoxFormat::Pdf && *format != BoxFormat::Png))
-            return Usage(message, "--layout writes a drawing: name it .svg, .pdf or .png, not '"
-                                      + parser.value(layout).toStdString() + "'");
-        request.layout = BoxOutput{parser.value(layout).toStdString(), *format};
-    }
-    if (parser.isSet(vents)) {
-        const std::string text = parser.value(vents).toStdString();
+    if (parser.isSet(line.vents)) {
+        const std::string text = parser.value(line.vents).toStdString();
         int count = 0;
         if (!ReadNumber(text, count) || count < 1)
             return Usage(message, "--vents takes a whole number of 1 or more, not '" + text + "'");
         request.vents = count;
     }
-    if (parser.isSet(slot)) {
+    if (parser.isSet(line.slot)) {
         std::array<double, 2> sizes{};
-        if (!ParsePair(parser.value(slot).toStdString(), sizes))
+        if (!ParsePair(parser.value(line.slot).toStdString(), sizes))
             return Usage(message, "--slot takes WIDTHxHEIGHT in mm, two positive numbers, not '"
-                                      + parser.value(slot).toStdString() + "'");
+                                      + parser.value(line.slot).toStdString() + "'");
         request.slot = sizes;
     }
-    if (parser.isSet(ratio) && !ParseRatio(parser.value(ratio).toStdString(), input.ratio))
+    if (parser.isSet(line.ratio) && !ParseRatio(parser.value(line.ratio).toStdString(), input.ratio))
         return Usage(message, "--ratio takes three positive numbers W:H:D, not '"
-                                  + parser.value(ratio).toStdString() + "'");
-    if (parser.isSet(ratioOf)) {
-        const QString which = parser.value(ratioOf);
+                                  + parser.value(line.ratio).toStdString() + "'");
+    if (parser.isSet(line.ratioOf)) {
+        const QString which = parser.value(line.ratioOf);
         if (which != QLatin1String("inner") && which != QLatin1String("outer"))
             return Usage(message, "--ratio-of takes inner or outer, not '" + which.toStdString() + "'");
         input.outerRatio = which == QLatin1String("outer");
     }
-    if (parser.isSet(joinery)) {
-        const QString rule = parser.value(joinery);
+    if (parser.isSet(line.joinery)) {
+        const QString rule = parser.value(line.joinery);
         if (rule == QLatin1String("front"))
             input.joinery = Joinery::FrontOver;
         else if (rule == QLatin1String("sides"))
@@ -309,15 +297,15 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         else
             return Usage(message, "--joinery takes front or sides, not '" + rule.toStdString() + "'");
     }
-    if (parser.isSet(bracing)) {
-        std::string text = parser.value(bracing).toStdString();
+    if (parser.isSet(line.bracing)) {
+        std::string text = parser.value(line.bracing).toStdString();
         const bool share = !text.empty() && text.back() == '%';
         if (share)
             text.pop_back();
         const std::optional<double> value = Number(text);
         if (!value || *value < 0 || (share && *value >= 100))
             return Usage(message, "--bracing takes litres, or a share below 100 % such as 5%, not '"
-                                      + parser.value(bracing).toStdString() + "'");
+                                      + parser.value(line.bracing).toStdString() + "'");
         if (share)
             input.bracingShare = *value / 100;
         else
@@ -325,32 +313,93 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
     }
     if (input.outer[0] && input.outer[1] && input.outer[2])
         return Usage(message, "give at most two of --width, --height and --depth: the third follows from the volume");
+    return BoxParse::Run;
+}
 
-    // What belongs to a vented box only, and the one way of giving the vent.
+/// Where the vent and the drivers go, and the sheets the boards are cut from.
+BoxParse ReadPlacement(const CommandLine& line, BoxRequest& request, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
+    BoxInput& input = request.input;
+    if (parser.isSet(line.ventEnds)
+        && !sim::VentEndsByName(parser.value(line.ventEnds).toStdString().c_str(), request.ventEnds))
+        return Usage(message, "--vent-ends takes zunda, flanged, flanged-free or free, not '"
+                                  + parser.value(line.ventEnds).toStdString() + "'");
+    if (parser.isSet(line.ventOn)) {
+        const QString panel = parser.value(line.ventOn);
+        if (panel != QLatin1String("front") && panel != QLatin1String("back"))
+            return Usage(message, "--vent-on takes front or back, not '" + panel.toStdString() + "'");
+        input.vent.onBack = panel == QLatin1String("back");
+    }
+    if (parser.isSet(line.drivers)) {
+        const std::string text = parser.value(line.drivers).toStdString();
+        int count = 0;
+        if (!ReadNumber(text, count) || count < 1 || count > 16)
+            return Usage(message, "--drivers takes a whole number from 1 to 16, not '" + text + "'");
+        input.drivers = count;
+    }
+    if (parser.isSet(line.driverOffset)) {
+        const std::string text = parser.value(line.driverOffset).toStdString();
+        const std::size_t colon = text.find(':');
+        const std::optional<double> x = Number(text.substr(0, colon));
+        const std::optional<double> y = colon == std::string::npos ? 0.0 : Number(text.substr(colon + 1));
+        if (!x || !y || *y < 0)
+            return Usage(message, "--driver-offset takes X or X:Y in mm, Y not below 0, not '" + text + "'");
+        input.driverOffset = {*x, *y};
+    }
+    if (parser.isSet(line.sheet)) {
+        std::array<double, 2> sizes{};
+        if (!ParsePair(parser.value(line.sheet).toStdString(), sizes))
+            return Usage(message, "--sheet takes WIDTHxHEIGHT in mm, two positive numbers, not '"
+                                      + parser.value(line.sheet).toStdString() + "'");
+        request.sheet = sizes;
+    }
+    if (parser.isSet(line.layout)) {
+        const std::optional<BoxFormat> format = FormatOf(parser.value(line.layout));
+        if (!request.sheet)
+            return Usage(message, "--layout draws the sheets of --sheet: give --sheet WxH");
+        if (!format || (*format != BoxFormat::Svg && *format != BoxFormat::Pdf && *format != BoxFormat::Png))
+            return Usage(message, "--layout writes a drawing: name it .svg, .pdf or .png, not '"
+                                      + parser.value(line.layout).toStdString() + "'");
+        request.layout = BoxOutput{parser.value(line.layout).toStdString(), *format};
+    }
+    return BoxParse::Run;
+}
+
+/// What belongs to a vented box only, and the one way of giving the vent.
+BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
     if (request.kind == BoxKind::Closed) {
-        for (const QCommandLineOption* vented : {&fb, &sb, &ventDiameter, &slot, &vents, &ventWall, &ventEnds, &ventOn})
+        for (const QCommandLineOption* vented : {&line.fb, &line.sb, &line.ventDiameter, &line.slot, &line.vents,
+                                                 &line.ventWall, &line.ventEnds, &line.ventOn})
             if (parser.isSet(*vented))
                 return Usage(message, "--" + vented->names().front().toStdString()
                                           + " belongs to a vented box: add --box vented");
         if (!request.vb)
             return Usage(message, "a closed box needs its net volume: --vb LITRES");
-    } else {
-        if (int(parser.isSet(sb)) + int(parser.isSet(ventDiameter)) + int(parser.isSet(slot)) > 1)
-            return Usage(message, "give the vent once: --sb, --vent-diameter or --slot");
-        if (request.slot && parser.isSet(vents) && request.vents != 1)
-            return Usage(message, "--slot makes one slot vent; --vents counts round vents");
-        if (request.slot && parser.isSet(ventWall))
-            return Usage(message, "--vent-wall belongs to round vents; a slot is walled with board");
-        if (!request.driver && (!request.vb || !request.fb))
-            return Usage(message, "a vented box without --driver needs --vb and --fb");
-        if (!request.vb && request.fb)
-            return Usage(message, "--fb needs --vb: without a volume the bass-reflex design sets both");
+        return BoxParse::Run;
     }
+    if (int(parser.isSet(line.sb)) + int(parser.isSet(line.ventDiameter)) + int(parser.isSet(line.slot)) > 1)
+        return Usage(message, "give the vent once: --sb, --vent-diameter or --slot");
+    if (request.slot && parser.isSet(line.vents) && request.vents != 1)
+        return Usage(message, "--slot makes one slot vent; --vents counts round vents");
+    if (request.slot && parser.isSet(line.ventWall))
+        return Usage(message, "--vent-wall belongs to round vents; a slot is walled with board");
+    if (!request.driver && (!request.vb || !request.fb))
+        return Usage(message, "a vented box without --driver needs --vb and --fb");
+    if (!request.vb && request.fb)
+        return Usage(message, "--fb needs --vb: without a volume the bass-reflex design sets both");
+    return BoxParse::Run;
+}
 
+/// The files to write, each once, each of a kind its name tells.
+BoxParse ReadOutputs(const CommandLine& line, BoxRequest& request, std::string& message)
+{
     std::set<QString> seen;
     if (request.layout)
         seen.insert(QString::fromStdString(request.layout->path));
-    for (const QString& path : parser.values(output)) {
+    for (const QString& path : line.parser.values(line.output)) {
         const std::optional<BoxFormat> format = FormatOf(path);
         if (!format)
             return Usage(message, "cannot tell what to write to '" + path.toStdString()
@@ -360,4 +409,19 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
         request.outputs.push_back({path.toStdString(), *format});
     }
     return BoxParse::Run;
+}
+
+} // namespace
+
+BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std::string& message)
+{
+    CommandLine line;
+    if (const BoxParse read = ReadArguments(arguments, line, message); read != BoxParse::Run)
+        return read;
+    for (BoxParse (*step)(const CommandLine&, BoxRequest&, std::string&) : {ReadNumbers, ReadWords, ReadPlacement})
+        if (const BoxParse read = step(line, request, message); read != BoxParse::Run)
+            return read;
+    if (const BoxParse checked = CheckKind(line, request, message); checked != BoxParse::Run)
+        return checked;
+    return ReadOutputs(line, request, message);
 }

@@ -1,5 +1,6 @@
 #include "cli/plot/EngineCommand.h"
 
+#include "cli/plot/EngineGraphs.h"
 #include "cli/plot/EnginePicture.h"
 #include "cli/plot/EngineRun.h"
 #include "cli/plot/PlotSession.h"
@@ -8,19 +9,14 @@
 #include <cmath>
 #include <iostream>
 
-namespace {
-
-bool Limited(EngineGraph graph) { return graph == EngineGraph::MaxSpl || graph == EngineGraph::MaxPower; }
-
-} // namespace
-
 int RunEngineCommand(const PlotOptions& options)
 {
     const EngineRequest& engine = *options.engine;
+    const EngineGraphRow& graph = RowOf(engine.graph);
     std::string error;
     // The extended values live beside the database; read before the program starts on its
     // copy of the database elsewhere.
-    const bool impedance = engine.graph == EngineGraph::Impedance || options.format == PlotFormat::Zma;
+    const bool impedance = graph.impedance || options.format == PlotFormat::Zma;
     ExtrasFile extras;
     if (impedance && !ReadExtrasFile(options.request.db.string(), extras, error)) {
         std::cerr << "zunda-plot: " << error << "\n";
@@ -59,7 +55,7 @@ int RunEngineCommand(const PlotOptions& options)
             }
         }
         // What the maximum output leaves out is said where it is shown.
-        if ((Limited(engine.graph) || (options.format == PlotFormat::Csv && !impedance)) && !result.missing.empty()) {
+        if ((graph.limited || (options.format == PlotFormat::Csv && !impedance)) && !result.missing.empty()) {
             std::string names;
             for (const std::string& name : result.missing)
                 names += (names.empty() ? "" : ", ") + name;
@@ -76,14 +72,14 @@ int RunEngineCommand(const PlotOptions& options)
         if (result.ventResonance > 0 && result.ventResonance < 4 * result.design.box.fb)
             std::cerr << "zunda-plot: warning: " << result.label << ": the vent's first pipe resonance, "
                       << NumberText(result.ventResonance) << " Hz, is below four times the tuning\n";
-        if (engine.graph == EngineGraph::VentSpeed && result.design.box.kind == sim::BoxKind::Closed)
+        if (graph.ventOnly && result.design.box.kind == sim::BoxKind::Closed)
             std::cerr << "zunda-plot: note: " << result.label << " is a closed box: it has no vent\n";
         results.push_back(std::move(result));
     }
     bool written = false;
     switch (options.format) {
     case PlotFormat::Csv:
-        written = WriteText(engine.graph == EngineGraph::Impedance ? ImpedanceCsv(results) : EngineCsv(results),
+        written = WriteText(graph.impedance ? ImpedanceCsv(results) : EngineCsv(results),
                             options.output, error);
         break;
     case PlotFormat::Frd:

@@ -1,5 +1,6 @@
 #include "cli/plot/EnginePicture.h"
 
+#include "cli/plot/EngineGraphs.h"
 #include "cli/plot/PlotTable.h"
 #include "core/NumberText.h"
 
@@ -26,48 +27,6 @@ const QRectF plotArea(100, 70, 1030, 620);
 const QColor designColours[] = {{255, 0, 0},   {0, 255, 0},   {255, 255, 0}, {0, 255, 255},
                                 {255, 0, 255}, {255, 255, 255}, {255, 160, 0}, {128, 160, 255}};
 
-struct Quantity {
-    const char* title;  ///< above the plot
-    const char* axis;   ///< the y axis title with its unit
-    bool logarithmic;
-};
-
-Quantity QuantityOf(EngineGraph graph)
-{
-    switch (graph) {
-    case EngineGraph::Spl: return {"Sound pressure at 1 m", "p [dB]", false};
-    case EngineGraph::Excursion: return {"Cone excursion, peak", "x [mm]", false};
-    case EngineGraph::VentSpeed: return {"Air speed in the vent, peak", "v [m/s]", false};
-    case EngineGraph::MaxSpl: return {"Maximum sound pressure at 1 m", "p max [dB]", false};
-    case EngineGraph::MaxPower: return {"Drive at the first limit", "P max [W]", true};
-    case EngineGraph::GroupDelay: return {"Group delay", "tau [ms]", false};
-    case EngineGraph::Impedance: return {"Impedance at the terminals (dashed: phase)", "|Z| [ohm]", false};
-    }
-    return {"", "", false};
-}
-
-double ValueOf(const sim::Point& p, EngineGraph graph)
-{
-    switch (graph) {
-    case EngineGraph::Spl: return p.spl;
-    case EngineGraph::Excursion: return p.excursion;
-    case EngineGraph::VentSpeed: return p.ventSpeed;
-    case EngineGraph::MaxSpl: return p.maxSpl;
-    case EngineGraph::MaxPower: return p.maxPower;
-    case EngineGraph::GroupDelay: return p.groupDelay;
-    case EngineGraph::Impedance: break;
-    }
-    return sim::notKnown;
-}
-
-/// The value a curve of the graph draws at point i of a design.
-double CurveValue(const EngineResult& r, std::size_t i, EngineGraph graph)
-{
-    if (graph == EngineGraph::Impedance)
-        return i < r.impedance.size() ? std::abs(r.impedance[i]) : sim::notKnown;
-    return ValueOf(r.points[i], graph);
-}
-
 /// A step of 1, 2 or 5 times a power of ten that gives about `lines` grid lines.
 double NiceStep(double span, int lines)
 {
@@ -93,13 +52,14 @@ struct Scale {
     }
 };
 
-Scale ScaleFor(const std::vector<EngineResult>& results, EngineGraph graph, bool logY)
+Scale ScaleFor(const std::vector<EngineResult>& results, const EngineGraphRow& graph)
 {
+    const bool logY = graph.scale == AxisScale::Logarithmic;
     Scale s{results.front().points.front().f, results.front().points.back().f, 0, 1, logY};
     double lo = INFINITY, hi = -INFINITY;
     for (const EngineResult& r : results)
         for (std::size_t i = 0; i < r.points.size(); ++i) {
-            const double v = CurveValue(r, i, graph);
+            const double v = graph.quantity(r, i);
             if (std::isfinite(v) && (!logY || v > 0)) {
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
@@ -117,8 +77,7 @@ Scale ScaleFor(const std::vector<EngineResult>& results, EngineGraph graph, bool
             s.y2 = s.y1 * 10;
         return s;
     }
-    const bool levels = graph == EngineGraph::Spl || graph == EngineGraph::MaxSpl;
-    if (levels) {
+    if (graph.scale == AxisScale::Levels) {
         // 60 dB show all a box does below its passband without squashing the top.
         s.y2 = std::ceil((hi + 1) / 10.0) * 10.0;
         s.y1 = std::max(std::floor(lo / 10.0) * 10.0, s.y2 - 60.0);
@@ -140,24 +99,13 @@ std::string Figure(double v)
     return NumberText(r);
 }
 
-void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGraph graph)
+// The quantity and the drive it is for, above the plot.
+void DrawTitle(QPainter& painter, const std::vector<EngineResult>& results, const EngineGraphRow& graph,
+               const QFont& font)
 {
-    const Quantity q = QuantityOf(graph);
-    const Scale s = ScaleFor(results, graph, q.logarithmic);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRectF(0, 0, pictureWidth, pictureHeight), QColor(192, 192, 192));
-    painter.fillRect(plotArea, Qt::black);
-
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(18);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-
-    // Title: the quantity and the drive it is for.
     const sim::Design& first = results.front().design;
-    std::string title = q.title;
-    if (graph != EngineGraph::MaxSpl && graph != EngineGraph::MaxPower && graph != EngineGraph::GroupDelay
-        && graph != EngineGraph::Impedance)
+    std::string title(graph.title);
+    if (graph.saysDrive)
         title += ", drive " + Figure(first.powerW) + " W into Znom";
     if (results.size() == 1)
         title += " \u2014 " + results.front().driverName;
@@ -169,10 +117,13 @@ void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGra
     painter.drawText(QRectF(0, 15, pictureWidth, 40), Qt::AlignHCenter | Qt::AlignVCenter,
                      QString::fromStdString(title));
     painter.setFont(font);
+}
 
-    // Frequency grid: 1, 2 and 5 in every decade, the decades brighter.
-    QPen grid(QColor(80, 80, 80), 1);
-    QPen decadePen(QColor(150, 150, 150), 1);
+// Frequency grid: 1, 2 and 5 in every decade, the decades brighter.
+void DrawFrequencyGrid(QPainter& painter, const Scale& s)
+{
+    const QPen grid(QColor(80, 80, 80), 1);
+    const QPen decadePen(QColor(150, 150, 150), 1);
     for (double decade = std::pow(10.0, std::floor(std::log10(s.f1))); decade <= s.f2; decade *= 10)
         for (double m : {1.0, 2.0, 5.0}) {
             const double f = m * decade;
@@ -187,8 +138,12 @@ void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGra
         }
     painter.drawText(QRectF(plotArea.left(), plotArea.bottom() + 34, plotArea.width(), 26),
                      Qt::AlignHCenter, QStringLiteral("f [Hz]"));
+}
 
-    // Value grid.
+// Value grid and the value axis; for the impedance the phase axis on the right.
+void DrawValueGrid(QPainter& painter, const Scale& s, const EngineGraphRow& graph)
+{
+    const QPen grid(QColor(80, 80, 80), 1);
     std::vector<double> ticks;
     if (s.logY) {
         for (double v = s.y1; v <= s.y2 * 1.0001; v *= 10)
@@ -206,7 +161,7 @@ void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGra
         painter.drawText(QRectF(0, y - 12, plotArea.left() - 8, 24), Qt::AlignRight | Qt::AlignVCenter,
                          QString::fromStdString(Figure(v)));
     }
-    if (graph == EngineGraph::Impedance) {
+    if (graph.impedance) {
         for (int degrees = -90; degrees <= 90; degrees += 30) {
             const double y = plotArea.bottom() - plotArea.height() * (degrees + 90) / 180.0;
             painter.drawText(QRectF(plotArea.right() + 4, y - 12, 40, 24), Qt::AlignLeft | Qt::AlignVCenter,
@@ -221,10 +176,30 @@ void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGra
     painter.save();
     painter.translate(22, plotArea.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-200, -12, 400, 24), Qt::AlignCenter, QString::fromStdString(q.axis));
+    painter.drawText(QRectF(-200, -12, 400, 24), Qt::AlignCenter, QString::fromUtf8(graph.axis.data(), qsizetype(graph.axis.size())));
     painter.restore();
+}
 
-    // The curves, clipped to the plot; a gap where a value does not exist.
+// The phase of a design's impedance on its own scale, -90 to +90 degrees from bottom to top.
+void DrawPhase(QPainter& painter, const Scale& s, const EngineResult& result, const QColor& colour)
+{
+    QPainterPath phase;
+    for (std::size_t i = 0; i < result.impedance.size(); ++i) {
+        const double degrees = std::arg(result.impedance[i]) * 180.0 / M_PI;
+        const QPointF point(s.X(result.points[i].f), plotArea.bottom() - plotArea.height() * (degrees + 90.0) / 180.0);
+        if (i == 0)
+            phase.moveTo(point);
+        else
+            phase.lineTo(point);
+    }
+    painter.setPen(QPen(colour, 1.5, Qt::DashLine));
+    painter.drawPath(phase);
+}
+
+// The curves, clipped to the plot; a gap where a value does not exist.
+void DrawCurves(QPainter& painter, const Scale& s, const std::vector<EngineResult>& results,
+                const EngineGraphRow& graph)
+{
     painter.save();
     painter.setClipRect(plotArea);
     for (std::size_t d = 0; d < results.size(); ++d) {
@@ -233,7 +208,7 @@ void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGra
         bool drawing = false;
         for (std::size_t i = 0; i < results[d].points.size(); ++i) {
             const sim::Point& p = results[d].points[i];
-            const double v = CurveValue(results[d], i, graph);
+            const double v = graph.quantity(results[d], i);
             if (!std::isfinite(v) || (s.logY && v <= 0)) {
                 drawing = false;
                 continue;
@@ -247,24 +222,11 @@ void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGra
         }
         painter.setPen(QPen(colour, 2.5));
         painter.drawPath(path);
-        if (graph == EngineGraph::Impedance) {
-            // The phase on its own scale, -90 to +90 degrees from bottom to top.
-            QPainterPath phase;
-            for (std::size_t i = 0; i < results[d].impedance.size(); ++i) {
-                const double degrees = std::arg(results[d].impedance[i]) * 180.0 / M_PI;
-                const QPointF point(s.X(results[d].points[i].f),
-                                    plotArea.bottom() - plotArea.height() * (degrees + 90.0) / 180.0);
-                if (i == 0)
-                    phase.moveTo(point);
-                else
-                    phase.lineTo(point);
-            }
-            painter.setPen(QPen(colour, 1.5, Qt::DashLine));
-            painter.drawPath(phase);
-        }
+        if (graph.impedance)
+            DrawPhase(painter, s, results[d], colour);
         // f3, where the range holds it: a dashed line and its value.
         const double f3 = results[d].cutoffs.f3;
-        if (std::isfinite(f3) && graph != EngineGraph::Impedance) {
+        if (std::isfinite(f3) && !graph.impedance) {
             QPen dashed(colour, 1.5, Qt::DashLine);
             painter.setPen(dashed);
             const double x = s.X(f3);
@@ -275,8 +237,11 @@ void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGra
         }
     }
     painter.restore();
+}
 
-    // The legend, top right inside the plot.
+// The legend, top right inside the plot.
+void DrawLegend(QPainter& painter, const std::vector<EngineResult>& results, const QFontMetricsF& metrics)
+{
     double width = 0;
     for (const EngineResult& r : results)
         width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(r.label)));
@@ -292,6 +257,23 @@ void Draw(QPainter& painter, const std::vector<EngineResult>& results, EngineGra
     }
 }
 
+void Draw(QPainter& painter, const std::vector<EngineResult>& results, const EngineGraphRow& graph)
+{
+    const Scale s = ScaleFor(results, graph);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRectF(0, 0, pictureWidth, pictureHeight), QColor(192, 192, 192));
+    painter.fillRect(plotArea, Qt::black);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(18);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    DrawTitle(painter, results, graph, font);
+    DrawFrequencyGrid(painter, s);
+    DrawValueGrid(painter, s, graph);
+    DrawCurves(painter, s, results, graph);
+    DrawLegend(painter, results, metrics);
+}
+
 } // namespace
 
 bool WriteEnginePicture(const std::vector<EngineResult>& results, EngineGraph graph,
@@ -304,11 +286,12 @@ bool WriteEnginePicture(const std::vector<EngineResult>& results, EngineGraph gr
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QString title = QString::fromStdString(std::string("zunda-plot: ") + QuantityOf(graph).title);
+    const EngineGraphRow& row = RowOf(graph);
+    const QString title = QString::fromStdString("zunda-plot: " + std::string(row.title));
     if (format == PlotFormat::Png) {
         QImage image(pictureWidth, pictureHeight, QImage::Format_RGB32);
         QPainter painter(&image);
-        Draw(painter, results, graph);
+        Draw(painter, results, row);
         painter.end();
         if (!image.save(&buffer, "PNG")) {
             error = "cannot write " + path + ": the picture cannot be encoded";
@@ -325,7 +308,7 @@ bool WriteEnginePicture(const std::vector<EngineResult>& results, EngineGraph gr
             error = "cannot write " + path + ": the picture cannot be drawn";
             return false;
         }
-        Draw(painter, results, graph);
+        Draw(painter, results, row);
         painter.end();
     } else {
         // An A4 page across, the picture scaled to its width.
@@ -342,7 +325,7 @@ bool WriteEnginePicture(const std::vector<EngineResult>& results, EngineGraph gr
         const QRect page = painter.viewport();
         const double scale = std::min(page.width() / double(pictureWidth), page.height() / double(pictureHeight));
         painter.scale(scale, scale);
-        Draw(painter, results, graph);
+        Draw(painter, results, row);
         painter.end();
     }
     return WriteText(std::string(bytes.constData(), std::size_t(bytes.size())), path, error);

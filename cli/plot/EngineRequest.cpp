@@ -46,23 +46,6 @@ std::string Short(double value)
 
 } // namespace
 
-bool ParseEngineGraph(const std::string& name, EngineGraph& graph)
-{
-    static const struct {
-        const char* name;
-        EngineGraph graph;
-    } graphs[] = {{"spl", EngineGraph::Spl},          {"excursion", EngineGraph::Excursion},
-                  {"vent-speed", EngineGraph::VentSpeed}, {"max-spl", EngineGraph::MaxSpl},
-                  {"max-power", EngineGraph::MaxPower}, {"group-delay", EngineGraph::GroupDelay},
-                  {"impedance", EngineGraph::Impedance}};
-    for (const auto& g : graphs)
-        if (name == g.name) {
-            graph = g.graph;
-            return true;
-        }
-    return false;
-}
-
 bool IsDesignSetting(const std::string& key)
 {
     static const char* const keys[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+/// The graphs of the design engine; what each shows is its row in EngineGraphs.h.
 enum class EngineGraph { Spl, Excursion, VentSpeed, MaxSpl, MaxPower, GroupDelay, Impedance };
 
 struct EngineDesign {
@@ -25,10 +26,6 @@ struct EngineRequest {
     double f1 = 10, f2 = 1000; ///< Hz
     int points = 200;
 };
-
-/// The engine graph of that name ("spl", "excursion", "vent-speed", "max-spl",
-/// "max-power", "group-delay", "impedance").
-bool ParseEngineGraph(const std::string& name, EngineGraph& graph);
 
 /// The settings a design takes, by the names of the command-line options without "--".
 bool IsDesignSetting(const std::string& key);

@@ -2,6 +2,7 @@
 
 #include "cli/front/Front.h"
 #include "cli/front/QtFront.h"
+#include "cli/plot/EngineGraphs.h"
 #include "core/StrictNumber.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,7 @@ const char* const helpText =
     "or a graph of the design engine for a box of your own.\n"
     "\n"
     "GRAPH: alignment | closed | reflex | port              (Zunda's windows)\n"
-    "       spl | excursion | vent-speed | max-spl | max-power | group-delay | impedance\n"
+    "       @ENGINE_GRAPHS@\n"
     "                                                       (your box: needs --box)\n"
     "OUT:   *.png | *.svg | *.pdf | *.csv, by extension; - writes CSV to standard output;\n"
     "       for a box of your own also *.frd (its response) and *.zma (its impedance)\n"
@@ -62,6 +63,15 @@ const char* const helpText =
     "  -V, --version      show the version and exit\n"
     "\n"
     "Exit status: 0 written, 1 failed (nothing written), 2 usage error.\n";
+
+// The help, with the names of the engine graphs from their table.
+std::string HelpText()
+{
+    std::string text = helpText;
+    const std::string_view marker = "@ENGINE_GRAPHS@";
+    text.replace(text.find(marker), marker.size(), EngineGraphNames(" | ", " | "));
+    return text;
+}
 
 bool ParseGraph(const QString& name, PlotGraph& graph)
 {
@@ -180,113 +190,142 @@ ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
 
 } // namespace
 
-ParseOutcome ParsePlotOptions(const std::vector<std::string>& arguments, PlotOptions& options,
-                              std::string& message)
-{
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption db(QStringLiteral("db"), {}, QStringLiteral("FILE"));
-    const QCommandLineOption driver(QStringLiteral("driver"), {}, QStringLiteral("NAME"));
-    const QCommandLineOption vb(QStringLiteral("vb"), {}, QStringLiteral("LITRES"));
-    const QCommandLineOption sb(QStringLiteral("sb"), {}, QStringLiteral("CM2"));
-    const QCommandLineOption position(QStringLiteral("position"), {}, QStringLiteral("0..100"));
-    const QCommandLineOption use90dB(QStringLiteral("90db"));
-    const QCommandLineOption limits(QStringLiteral("limits"));
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
-                                    QStringLiteral("OUT"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({db, driver, vb, sb, position, use90dB, limits, output, help, version});
-    std::vector<QCommandLineOption> engineOptions;
-    for (const char* name : engineOnlyOptions)
-        engineOptions.emplace_back(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
-    for (const QCommandLineOption& option : engineOptions)
-        parser.addOption(option);
+namespace {
 
+/// The command line as Qt's parser reads it, with every option zunda-plot takes.
+struct CommandLine {
+    QCommandLineParser parser;
+    const QCommandLineOption db{QStringLiteral("db"), {}, QStringLiteral("FILE")};
+    const QCommandLineOption driver{QStringLiteral("driver"), {}, QStringLiteral("NAME")};
+    const QCommandLineOption vb{QStringLiteral("vb"), {}, QStringLiteral("LITRES")};
+    const QCommandLineOption sb{QStringLiteral("sb"), {}, QStringLiteral("CM2")};
+    const QCommandLineOption position{QStringLiteral("position"), {}, QStringLiteral("0..100")};
+    const QCommandLineOption use90dB{QStringLiteral("90db")};
+    const QCommandLineOption limits{QStringLiteral("limits")};
+    const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
+                                    QStringLiteral("OUT")};
+    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
+    std::vector<QCommandLineOption> engineOptions;
+
+    CommandLine()
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({db, driver, vb, sb, position, use90dB, limits, output, help, version});
+        for (const char* name : engineOnlyOptions)
+            engineOptions.emplace_back(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
+        for (const QCommandLineOption& option : engineOptions)
+            parser.addOption(option);
+    }
+};
+
+/// Reads the arguments; Run when they are to be looked at further, otherwise help, version or
+/// a usage error with its message.
+ParseOutcome ReadArguments(const std::vector<std::string>& arguments, CommandLine& line, std::string& message)
+{
+    QCommandLineParser& parser = line.parser;
     QStringList list{QStringLiteral("zunda-plot")};
     for (const std::string& argument : arguments)
         list << QString::fromStdString(argument);
     if (!parser.parse(list))
         return Usage(message, parser.errorText().toStdString());
-    if (parser.isSet(help)) {
-        message = helpText;
+    if (parser.isSet(line.help)) {
+        message = HelpText();
         return ParseOutcome::Help;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(line.version)) {
         message = front::VersionText("zunda-plot");
         return ParseOutcome::Version;
     }
-    std::vector<const QCommandLineOption*> valued = {&db, &driver, &vb, &sb, &position, &output};
-    for (const QCommandLineOption& option : engineOptions)
+    std::vector<const QCommandLineOption*> valued = {&line.db, &line.driver, &line.vb, &line.sb, &line.position,
+                                                     &line.output};
+    for (const QCommandLineOption& option : line.engineOptions)
         valued.push_back(&option);
     if (const std::optional<std::string> twice =
             front::RepeatedOption(parser, valued, {QStringLiteral("highpass"), QStringLiteral("design")}))
         return Usage(message, *twice);
+    return ParseOutcome::Run;
+}
 
+/// The graph, the output and its format, and the database and driver every graph takes.
+ParseOutcome ReadGraphAndOutput(const CommandLine& line, PlotOptions& options, EngineGraph& engineGraph,
+                                bool& engine, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return Usage(message, positional.isEmpty() ? "no GRAPH given" : "more than one GRAPH given");
     PlotRequest& request = options.request;
-    EngineGraph engineGraph = EngineGraph::Spl;
-    const bool engine = ParseEngineGraph(positional.front().toStdString(), engineGraph);
+    engine = ParseEngineGraph(positional.front().toStdString(), engineGraph);
     if (!engine && !ParseGraph(positional.front(), request.graph))
         return Usage(message, "unknown GRAPH '" + positional.front().toStdString()
-                                  + "' (alignment, closed, reflex, port, spl, excursion, vent-speed, "
-                                    "max-spl, max-power, group-delay or impedance)");
-    if (!parser.isSet(output))
+                                  + "' (alignment, closed, reflex, port, " + EngineGraphNames(", ", " or ") + ")");
+    if (!parser.isSet(line.output))
         return Usage(message, "no output given (-o OUT)");
-    options.output = parser.value(output).toStdString();
-    if (!ParseFormat(parser.value(output), options.format))
+    options.output = parser.value(line.output).toStdString();
+    if (!ParseFormat(parser.value(line.output), options.format))
         return Usage(message, "cannot tell the format of '" + options.output
                                   + "': name it .png, .svg, .pdf, .csv, .frd or .zma, or - for CSV");
-    if (parser.isSet(db)) {
-        request.db = parser.value(db).toStdString();
+    if (parser.isSet(line.db)) {
+        request.db = parser.value(line.db).toStdString();
         request.dbGiven = true;
     }
-    if (parser.isSet(driver))
-        request.driver = parser.value(driver).toStdString();
-    if (engine) {
-        for (const QCommandLineOption* zundas : {&position, &use90dB, &limits})
-            if (parser.isSet(*zundas))
-                return Usage(message, "--" + zundas->names().back().toStdString()
-                                          + " belongs to Zunda's own graphs (closed, reflex)");
-        options.engine.emplace();
-        options.engine->graph = engineGraph;
-        const ParseOutcome outcome = ReadEngine(parser, *options.engine, message);
-        if (outcome == ParseOutcome::Run
-            && (options.format == PlotFormat::Frd || options.format == PlotFormat::Zma)
-            && options.engine->designs.size() != 1)
-            return Usage(message, "a ." + std::string(options.format == PlotFormat::Frd ? "frd" : "zma")
-                                      + " file holds one design, not " + std::to_string(options.engine->designs.size()));
-        return outcome;
-    }
+    if (parser.isSet(line.driver))
+        request.driver = parser.value(line.driver).toStdString();
+    return ParseOutcome::Run;
+}
+
+/// A graph of the design engine: its designs, and none of the windows' own options.
+ParseOutcome ReadEngineGraph(const CommandLine& line, EngineGraph engineGraph, PlotOptions& options,
+                             std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
+    for (const QCommandLineOption* zundas : {&line.position, &line.use90dB, &line.limits})
+        if (parser.isSet(*zundas))
+            return Usage(message, "--" + zundas->names().back().toStdString()
+                                      + " belongs to Zunda's own graphs (closed, reflex)");
+    options.engine.emplace();
+    options.engine->graph = engineGraph;
+    const ParseOutcome outcome = ReadEngine(parser, *options.engine, message);
+    if (outcome == ParseOutcome::Run && (options.format == PlotFormat::Frd || options.format == PlotFormat::Zma)
+        && options.engine->designs.size() != 1)
+        return Usage(message, "a ." + std::string(options.format == PlotFormat::Frd ? "frd" : "zma")
+                                  + " file holds one design, not " + std::to_string(options.engine->designs.size()));
+    return outcome;
+}
+
+/// One of Zunda's windows: its design as typed into the windows, and none of the engine's options.
+ParseOutcome ReadWindowGraph(const CommandLine& line, PlotOptions& options, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
+    PlotRequest& request = options.request;
     if (options.format == PlotFormat::Frd || options.format == PlotFormat::Zma)
         return Usage(message, "a .frd or .zma file holds a curve of a box of your own (spl, impedance "
                               "and the other graphs with --box), not one of Zunda's windows");
-    for (const QCommandLineOption& option : engineOptions)
+    for (const QCommandLineOption& option : line.engineOptions)
         if (parser.isSet(option))
             return Usage(message, "--" + option.names().front().toStdString()
-                                      + " belongs to the graphs of a box of your own (spl, excursion, "
-                                        "vent-speed, max-spl, max-power, group-delay)");
-    if (parser.isSet(vb) && request.graph == PlotGraph::Reflex)
+                                      + " belongs to the graphs of a box of your own ("
+                                      + EngineGraphNames(", ", ", ", false) + ")");
+    if (parser.isSet(line.vb) && request.graph == PlotGraph::Reflex)
         return Usage(message, "the reflex graph designs its own box and takes no --vb; for a box "
                               "of your own draw spl (or another engine graph) with --box vented --vb "
                               "LITRES --fb HZ");
-    if (parser.isSet(vb))
-        request.vb = parser.value(vb).toStdString();
-    if (parser.isSet(sb))
-        request.sb = parser.value(sb).toStdString();
-    request.use90dB = parser.isSet(use90dB);
-    if (parser.isSet(position)) {
+    if (parser.isSet(line.vb))
+        request.vb = parser.value(line.vb).toStdString();
+    if (parser.isSet(line.sb))
+        request.sb = parser.value(line.sb).toStdString();
+    request.use90dB = parser.isSet(line.use90dB);
+    if (parser.isSet(line.position)) {
         if (request.graph != PlotGraph::Reflex)
             return Usage(message, "--position belongs to the reflex graph");
-        const std::string text = parser.value(position).toStdString();
+        const std::string text = parser.value(line.position).toStdString();
         int value = -1;
         if (!ReadNumber(text, value) || value < 0 || value > 100)
             return Usage(message, "--position takes a whole number from 0 to 100, not '" + text + "'");
         request.position = value;
     }
-    options.limits = parser.isSet(limits);
+    options.limits = parser.isSet(line.limits);
     if (options.limits) {
         if (request.graph != PlotGraph::Closed && request.graph != PlotGraph::Reflex)
             return Usage(message, "--limits belongs to the closed and reflex graphs");
@@ -294,4 +333,20 @@ ParseOutcome ParsePlotOptions(const std::vector<std::string>& arguments, PlotOpt
             return Usage(message, "--limits adds CSV columns: write .csv or -");
     }
     return ParseOutcome::Run;
+}
+
+} // namespace
+
+ParseOutcome ParsePlotOptions(const std::vector<std::string>& arguments, PlotOptions& options,
+                              std::string& message)
+{
+    CommandLine line;
+    if (const ParseOutcome read = ReadArguments(arguments, line, message); read != ParseOutcome::Run)
+        return read;
+    EngineGraph engineGraph = EngineGraph::Spl;
+    bool engine = false;
+    if (const ParseOutcome read = ReadGraphAndOutput(line, options, engineGraph, engine, message);
+        read != ParseOutcome::Run)
+        return read;
+    return engine ? ReadEngineGraph(line, engineGraph, options, message) : ReadWindowGraph(line, options, message);
 }

@@ -1,0 +1,309 @@
+// The window through real events: choosing a driver, editing, the list of designs, the
+// graphs, and what the plot holds against zunda-plot's own table and picture.
+
+#include "StudioFixture.h"
+
+#include "zunda-studio/DesignEditor.h"
+#include "zunda-studio/DriverPanel.h"
+#include "zunda-studio/PlotView.h"
+#include "zunda-studio/Project.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+/// The editor's text in the language the window speaks.
+QString Shown(const char* english)
+{
+    return QCoreApplication::translate("DesignEditor", english);
+}
+
+/// The spin box of the editor with that accessible name (in English).
+QDoubleSpinBox* Spin(StudioWindow& w, const char* name)
+{
+    for (QDoubleSpinBox* spin : w.Editor()->findChildren<QDoubleSpinBox*>())
+        if (spin->accessibleName() == Shown(name))
+            return spin;
+    return nullptr;
+}
+
+QComboBox* Combo(StudioWindow& w, const char* name)
+{
+    for (QComboBox* combo : w.Editor()->findChildren<QComboBox*>())
+        if (combo->accessibleName() == Shown(name))
+            return combo;
+    return nullptr;
+}
+
+/// Types a new value into a spin box as a user does: all of it selected, the number typed
+/// in the desktop's notation, Enter.
+void TypeValue(QAbstractSpinBox* spin, const QString& text)
+{
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
+
+/// Clicks the visible driver of that name in the chooser.
+void ClickDriver(StudioWindow& w, const QString& name)
+{
+    QListWidget* list = w.Drivers()->List();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toString() == name) {
+            list->scrollToItem(list->item(i));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+            return;
+        }
+    ADD_FAILURE() << "no driver " << name.toStdString();
+}
+
+QStringList Visible(QListWidget* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        if (!list->item(i)->isHidden())
+            names << list->item(i)->data(Qt::UserRole).toString();
+    return names;
+}
+
+/// The vented box of the tests, set through the editor's fields.
+void MakeVented(StudioWindow& w)
+{
+    QComboBox* box = Combo(w, "Box type");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    TypeValue(Spin(w, "Net volume in litres"), QStringLiteral("40"));
+    TypeValue(Spin(w, "Tuning frequency in Hz"), QStringLiteral("32"));
+}
+
+} // namespace
+
+TEST_F(StudioTest, SearchNarrowsOverNamesAndSourceNamesAndAClickChoosesTheDriver)
+{
+    QLineEdit* search = window->Drivers()->SearchField();
+    search->setFocus();
+    struct {
+        const char* typed;
+        QStringList shown;
+    } cases[] = {{"", {"BETA 10", "ALPHA 8", "ZETA HIGHQ"}},
+                 {"eta", {"BETA 10", "ZETA HIGHQ"}},
+                 {"studio woof", {"ALPHA 8"}},  // only in the source's full name
+                 {"HIGHq", {"ZETA HIGHQ"}},
+                 {"nothing like it", {}}};
+    for (const auto& c : cases) {
+        QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QTest::keyClicks(search, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Visible(window->Drivers()->List()), c.shown) << c.typed;
+    }
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(search, QStringLiteral("alpha"));
+    ClickDriver(*window, QStringLiteral("ALPHA 8"));
+    EXPECT_EQ(window->Document().Designs()[0].driver, "ALPHA 8");
+    EXPECT_TRUE(window->Worked()[0].ok) << window->Worked()[0].problem;
+    ASSERT_EQ(window->Plot()->Curves().size(), 1u);
+    // The driver's values and its extended ones are shown, in the desktop's notation.
+    const QString decimal = QLocale().decimalPoint();
+    EXPECT_TRUE(window->Drivers()->Values()->text().contains(QStringLiteral("Qts 0") + decimal + QStringLiteral("38")))
+        << window->Drivers()->Values()->text().toStdString();
+    EXPECT_EQ(window->Drivers()->ExtraField(Extra::Qms)->text(), QStringLiteral("4") + decimal + QStringLiteral("1"));
+}
+
+TEST_F(StudioTest, ThePlottedPointsOfEveryGraphAreTheEnginesTable)
+{
+    ClickDriver(*window, QStringLiteral("ALPHA 8"));
+    MakeVented(*window);
+    TypeValue(Spin(*window, "Drive"), QStringLiteral("10"));
+    const StudioDesign& design = window->Document().Designs()[0];
+    EXPECT_EQ(DesignArgument(design), "driver=ALPHA 8,box=vented,vb=40,fb=32,power=10");
+    const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 2u + 200u);
+    // design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB
+    const struct {
+        int tab;
+        int column;
+    } graphs[] = {{0, 2}, {1, 3}, {2, 4}, {3, 7}, {4, 6}, {5, 5}};
+    QTabBar* tabs = window->Graphs();
+    for (const auto& g : graphs) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(g.tab).center());
+        ASSERT_EQ(tabs->currentIndex(), g.tab);
+        const auto& curves = window->Plot()->Curves();
+        ASSERT_EQ(curves.size(), 1u);
+        ASSERT_EQ(curves[0].f.size(), 200u);
+        for (std::size_t i = 0; i < 200; ++i) {
+            EXPECT_EQ(curves[0].f[i], Cell(rows[2 + i][1])) << g.tab << " row " << i;
+            const double expected = Cell(rows[2 + i][std::size_t(g.column)]);
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(curves[0].value[i])) << g.tab << " row " << i;
+            else
+                EXPECT_EQ(curves[0].value[i], expected) << g.tab << " row " << i;
+        }
+    }
+    // The impedance graph holds zunda-plot's impedance table.
+    QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+    ASSERT_EQ(tabs->currentIndex(), 6);
+    const CommandRun impedance = Plot({"impedance", "--design", DesignArgument(design), "-o", "-"});
+    ASSERT_EQ(impedance.exitCode, 0) << impedance.err;
+    const auto zrows = CsvRows(impedance.out);
+    ASSERT_EQ(zrows.size(), 2u + 200u);
+    ASSERT_EQ(window->Plot()->Curves().size(), 1u);
+    for (std::size_t i = 0; i < 200; ++i)
+        EXPECT_NEAR(window->Plot()->Curves()[0].value[i], Cell(zrows[2 + i][2]), 1e-12 * Cell(zrows[2 + i][2]));
+}
+
+TEST_F(StudioTest, TheGraphsMarkF3AndTheLimitsAndTheCursorReadsEveryDesign)
+{
+    ClickDriver(*window, QStringLiteral("BETA 10"));
+    MakeVented(*window);
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(window->Document().Designs().size(), 2u);
+    ClickDriver(*window, QStringLiteral("ALPHA 8"));
+    const struct {
+        int key;
+        std::optional<double> limit; ///< of the first design
+    } graphs[] = {{Qt::Key_1, std::nullopt}, {Qt::Key_2, 4.0}, {Qt::Key_3, 17.0}, {Qt::Key_5, 60.0}};
+    for (const auto& g : graphs) {
+        QTest::keyClick(window.get(), Qt::Key(g.key), Qt::ControlModifier);
+        const auto& curves = window->Plot()->Curves();
+        ASSERT_EQ(curves.size(), 2u);
+        EXPECT_EQ(curves[0].limit, g.limit);
+        EXPECT_EQ(curves[0].f3, window->Worked()[0].result.cutoffs.f3);
+        EXPECT_TRUE(std::isfinite(curves[0].f3));
+    }
+    // The excursion limit of the second design is its own driver's Xmax.
+    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(window->Plot()->Curves()[1].limit, std::optional<double>(3.5f));
+
+    // The cursor over 100 Hz reads the frequency and both designs' values there.
+    PlotView* plot = window->Plot();
+    const QPointF at(plot->XOf(100), plot->PlotArea().center().y());
+    QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(plot, &move);
+    ASSERT_TRUE(plot->CursorFrequency());
+    EXPECT_NEAR(*plot->CursorFrequency(), 100, 1.0);
+    const QString readout = window->Readout()->text();
+    EXPECT_TRUE(readout.startsWith(QStringLiteral("f = ")) || readout.startsWith(QStringLiteral("f ="))) << readout.toStdString();
+    for (const PlotCurve& c : plot->Curves())
+        EXPECT_TRUE(readout.contains(c.label)) << readout.toStdString();
+}
+
+TEST_F(StudioTest, DesignsAreAddedDuplicatedRenamedColouredRemovedUpToEight)
+{
+    auto* tools = window->findChild<QToolBar*>(QStringLiteral("designTools"));
+    QWidget* add = tools->widgetForAction(Action(*window, "addDesign"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(window->Document().Designs().size(), 2u);
+    EXPECT_EQ(window->Document().Current(), 1);
+    EXPECT_EQ(window->Document().Designs()[1].colour, PlaceColour(1));
+
+    TypeValue(Spin(*window, "Net volume in litres"), QStringLiteral("33"));
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(window->Document().Designs().size(), 3u);
+    EXPECT_EQ(window->Document().Designs()[2].settings, window->Document().Designs()[1].settings);
+    EXPECT_EQ(window->Document().Current(), 2);
+
+    // F2 puts the focus on the name; the name typed is the design's.
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    QLineEdit* name = window->Editor()->LabelField();
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClicks(name, QStringLiteral("big box"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(window->Document().Designs()[2].label, "big box");
+    EXPECT_EQ(window->DesignList()->item(2)->text(),
+              QCoreApplication::translate("StudioWindow", "%1 (no driver)").arg(QStringLiteral("big box")));
+
+    Action(*window, "colour8")->trigger();
+    EXPECT_EQ(window->Document().Designs()[2].colour, PlaceColour(7));
+
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->Document().Designs().size(), std::size_t(maxDesigns));
+
+    // Ctrl+PgUp walks the list; Ctrl+Del removes the selected one, never the last.
+    window->Document().SetCurrent(2);
+    QTest::keyClick(window.get(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(window->Document().Current(), 1);
+    EXPECT_EQ(window->DesignList()->currentRow(), 1);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(window.get(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(window->Document().Designs().size(), 1u);
+}
+
+TEST_F(StudioTest, EditsUndoAndRedoAsOneStepEach)
+{
+    const std::vector<StudioDesign> start = window->Document().Designs();
+    ClickDriver(*window, QStringLiteral("BETA 10"));
+    QDoubleSpinBox* vb = Spin(*window, "Net volume in litres");
+    TypeValue(vb, QStringLiteral("45"));
+    EXPECT_EQ(window->Document().Designs()[0].Setting("vb"), std::optional<std::string>("45"));
+    const double f3At45 = window->Worked()[0].result.cutoffs.f3;
+    // Three presses of the arrow key are one step.
+    QTest::keyClick(vb, Qt::Key_Up);
+    QTest::keyClick(vb, Qt::Key_Up);
+    QTest::keyClick(vb, Qt::Key_Up);
+    EXPECT_EQ(window->Document().Designs()[0].Setting("vb"), std::optional<std::string>("48"));
+    const double f3At48 = window->Worked()[0].result.cutoffs.f3;
+    EXPECT_NE(f3At48, f3At45);
+
+    Action(*window, "colour3")->trigger();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); // the colour
+    EXPECT_EQ(window->Document().Designs()[0].colour, PlaceColour(0));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); // the arrows and the typing
+    EXPECT_EQ(window->Document().Designs()[0].Setting("vb"), std::optional<std::string>("20"));
+    EXPECT_EQ(vb->value(), 20.0);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); // the driver
+    EXPECT_EQ(window->Document().Designs(), start);
+    EXPECT_FALSE(window->Document().Modified());
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->Document().Designs()[0].driver, "BETA 10");
+    EXPECT_EQ(window->Document().Designs()[0].Setting("vb"), std::optional<std::string>("48"));
+    EXPECT_EQ(window->Worked()[0].result.cutoffs.f3, f3At48);
+    EXPECT_EQ(vb->value(), 48.0);
+}
+
+TEST_F(StudioTest, EveryActionHasItsOwnShortcutAndEveryControlAName)
+{
+    QSet<QString> keys;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->objectName().isEmpty() || action->objectName().startsWith(QLatin1String("qt_"))
+            || action->objectName().startsWith(QLatin1String("_q_")))
+            continue;
+        ASSERT_FALSE(action->shortcut().isEmpty()) << action->objectName().toStdString();
+        for (const QKeySequence& key : action->shortcuts()) {
+            EXPECT_FALSE(keys.contains(key.toString())) << key.toString().toStdString();
+            keys.insert(key.toString());
+        }
+    }
+    EXPECT_GE(keys.size(), 30);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QListWidget*>(w) || qobject_cast<QTabBar*>(w)
+            || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget())
+                && !qobject_cast<QComboBox*>(w->parentWidget()));
+        if (!control || w->objectName().startsWith(QLatin1String("qt_")) || !w->focusPolicy())
+            continue;
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        EXPECT_FALSE(w->accessibleName().isEmpty() && (!button || button->text().isEmpty()))
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+}

@@ -1,0 +1,88 @@
+#include "zunda-studio/DesignCurves.h"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+std::vector<double> StudioSweep()
+{
+    const EngineRequest defaults;
+    return sim::LogSweep(defaults.f1, defaults.f2, defaults.points);
+}
+
+WorkedDesign WorkDesign(const StudioDesign& design, const DriverStore& store,
+                        const std::vector<double>& frequencies)
+{
+    WorkedDesign worked;
+    EngineDesign engine;
+    if (!ToEngineDesign(design, engine, worked.problem))
+        return worked;
+    const StudioDriver* driver = design.driver.empty() ? nullptr : store.Find(design.driver);
+    if (!driver) {
+        worked.problem = design.driver.empty() ? "no driver chosen"
+                                               : "no driver named \"" + design.driver + "\" in " + store.Database();
+        return worked;
+    }
+    if (!RunDesign(engine, driver->record, frequencies, worked.result, worked.problem))
+        return worked;
+    worked.ok = true;
+    EngineResult withImpedance = worked.result;
+    if (AddImpedance(driver->record, store.ExtrasOf(design.driver), withImpedance, worked.impedanceProblem))
+        worked.result = std::move(withImpedance);
+    return worked;
+}
+
+double GraphValue(const EngineResult& r, std::size_t i, EngineGraph graph)
+{
+    const sim::Point& p = r.points[i];
+    switch (graph) {
+    case EngineGraph::Spl: return p.spl;
+    case EngineGraph::Excursion: return p.excursion;
+    case EngineGraph::VentSpeed: return p.ventSpeed;
+    case EngineGraph::MaxSpl: return p.maxSpl;
+    case EngineGraph::MaxPower: return p.maxPower;
+    case EngineGraph::GroupDelay: return p.groupDelay;
+    case EngineGraph::Impedance: return i < r.impedance.size() ? std::abs(r.impedance[i]) : sim::notKnown;
+    }
+    return sim::notKnown;
+}
+
+std::optional<double> LimitOf(const sim::Design& d, EngineGraph graph)
+{
+    switch (graph) {
+    case EngineGraph::Excursion:
+        if (sim::Known(d.driver.Xmax))
+            return d.driver.Xmax;
+        break;
+    case EngineGraph::MaxPower:
+        if (sim::Known(d.driver.Pmax))
+            return d.driver.Pmax;
+        break;
+    case EngineGraph::VentSpeed:
+        if (d.box.kind == sim::BoxKind::Vented)
+            return d.ventLimit;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlotCurve> CurveOf(const WorkedDesign& worked, EngineGraph graph, const QColor& colour)
+{
+    if (!worked.ok || (graph == EngineGraph::Impedance && worked.result.impedance.empty()))
+        return std::nullopt;
+    const EngineResult& r = worked.result;
+    PlotCurve curve;
+    curve.label = QString::fromStdString(r.label);
+    curve.colour = colour;
+    for (std::size_t i = 0; i < r.points.size(); ++i) {
+        curve.f.push_back(r.points[i].f);
+        curve.value.push_back(GraphValue(r, i, graph));
+        if (graph == EngineGraph::Impedance)
+            curve.phase.push_back(std::arg(r.impedance[i]) * 180.0 / std::numbers::pi);
+    }
+    curve.f3 = r.cutoffs.f3;
+    curve.limit = LimitOf(r.design, graph);
+    return curve;
+}
