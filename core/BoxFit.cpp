@@ -25,7 +25,6 @@ std::string Mm(double value)
 const char* const axisNames[3] = {"width", "height", "depth"};
 
 struct Checker {
-    const BoxInput& input;
     BoxPlan& plan;
 
     double Walls(int axis) const { return axis == 2 ? plan.wall + plan.frontWall : 2 * plan.wall; }
@@ -137,7 +136,7 @@ void CheckPanel(Checker& check, const PlacedPanel& panel)
 
 void CheckFit(const BoxInput& input, BoxPlan& plan)
 {
-    Checker check{input, plan};
+    Checker check{plan};
     const VentInput& vent = input.vent;
     const double t = plan.wall, m = input.margin;
     const double tubeOuter = vent.diameter + 2 * vent.tubeWall;

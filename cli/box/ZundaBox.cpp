@@ -195,10 +195,26 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
         static const char* const sizeOptions[3] = {"--width", "--height", "--depth"};
         for (const Misfit& misfit : plan->misfits) {
             err << "zunda-box: does not fit: " << misfit.reason;
-            if (misfit.axis >= 0)
+            if (misfit.axis >= 0) {
                 err << "; make " << sizeOptions[misfit.axis] << " at least " << FixedText(misfit.outerAtLeast, 0, 0);
+                // At most two sizes are given; the third follows from the volume.
+                const int a = (misfit.axis + 1) % 3, b = (misfit.axis + 2) % 3;
+                if (!input.outer[std::size_t(misfit.axis)] && input.outer[std::size_t(a)] && input.outer[std::size_t(b)])
+                    err << " and leave " << sizeOptions[std::min(a, b)] << " or " << sizeOptions[std::max(a, b)] << " free";
+            }
             if (!misfit.otherwise.empty())
                 err << (misfit.axis >= 0 ? ", " : "; ") << misfit.otherwise;
+            // The volume stays, so a larger size takes from the others: say where the one
+            // named leaves something else short.
+            if (misfit.axis >= 0 && (input.outer[std::size_t(misfit.axis)] || !input.outer[std::size_t((misfit.axis + 1) % 3)]
+                                     || !input.outer[std::size_t((misfit.axis + 2) % 3)])) {
+                BoxInput larger = input;
+                larger.outer[std::size_t(misfit.axis)] = misfit.outerAtLeast;
+                std::string ignored;
+                const std::optional<BoxPlan> then = PlanBox(larger, ignored);
+                if (then && !then->misfits.empty())
+                    err << " (at that size " << then->misfits.front().reason << ")";
+            }
             err << "\n";
         }
         return exitFailed;

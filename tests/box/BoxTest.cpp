@@ -895,3 +895,17 @@ TEST_F(BoxTest, NoSignedZeroAndOneTubeIsATube)
     EXPECT_EQ(one.code, 1);
     EXPECT_NE(one.err.find("a row of a vent tube of 61.3 mm outside"), std::string::npos) << one.err;
 }
+
+// A size that mends one misfit but, the volume kept, leaves another short says so; a size
+// that would make three fixed says which to leave free.
+TEST_F(BoxTest, WhatASuggestedSizeLeavesShortIsSaid)
+{
+    const RunResult run = Run({"--vb", "30", "--box", "vented", "--fb", "40", "--vent-diameter", "10", "--width", "400",
+                               "--height", "400", "--cutout", "300", "-o", "box.csv"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("make --height at least 502 (at that size the vent reaches 389.5 mm into the box"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("make --depth at least 526 and leave --width or --height free"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("box.csv"));
+}

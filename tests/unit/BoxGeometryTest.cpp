@@ -276,17 +276,15 @@ TEST(BoxGeometryTest, MisfitsNameWhatWouldFit)
         ASSERT_TRUE(misfit) << Reasons(*plan);
         EXPECT_EQ(misfit->axis, row.axis);
         EXPECT_EQ(misfit->outerAtLeast, row.outerAtLeast);
-        // The size it names makes it fit.
-        if (row.axis >= 0 && !row.input.outer[row.axis]) {
+        // The size it names, in place of the one given, mends this misfit. (With the volume
+        // fixed, a larger size can shrink another enough for a misfit of its own.)
+        if (row.axis < 0 || !row.input.outer[row.axis])
             continue;
-        }
-        if (row.axis >= 0) {
-            BoxInput bigger = row.input;
-            bigger.outer[row.axis] = row.outerAtLeast;
-            const std::optional<BoxPlan> fits = PlanBox(bigger, error);
-            ASSERT_TRUE(fits) << error;
-            EXPECT_FALSE(MisfitWith(*fits, row.words)) << Reasons(*fits);
-        }
+        BoxInput bigger = row.input;
+        bigger.outer[row.axis] = row.outerAtLeast;
+        const std::optional<BoxPlan> fits = PlanBox(bigger, error);
+        ASSERT_TRUE(fits) << error;
+        EXPECT_FALSE(MisfitWith(*fits, row.words)) << Reasons(*fits);
     }
 }
 
