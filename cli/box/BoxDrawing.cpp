@@ -277,7 +277,7 @@ void Paint(QPainter& painter, const BoxPlan& plan, const std::string& title)
                     + ". Front and back seen from the front, sides from the left.",
                 30, {{pageMargin, pageMargin + 80}});
     labels.Text("Joinery: " + JoineryText(plan.joinery) + ". Holes are placed by their centres from the "
-                    + "panel's left and top edges.",
+                    + "panel's left edge and the nearer of its top and bottom.",
                 30, {{pageMargin, pageMargin + 130}});
     y = pageMargin + titleRoom;
     owner = 0;
