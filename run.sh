@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs what is missing, builds Zunda and its companions zunda-db, zunda-plot and
-# zunda-box into build/ (the build that "Installing" installs from), and starts Zunda in the
-# current directory, where it keeps its driver database data.z20.
+# Installs what is missing, builds every program (Zunda, zunda-db, zunda-plot, zunda-box,
+# zunda-studio) into build/, the build that "Installing" installs from, and starts Zunda in
+# the current directory, where it keeps its driver database data.z20.
 set -eu
 src=$(cd "$(dirname "$0")" && pwd)
 "$src/setup-deps.sh"

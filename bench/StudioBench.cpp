@@ -4,6 +4,7 @@
 
 #include "core/SpeakerRecord.h"
 #include "zunda-studio/BoxPanel.h"
+#include "zunda-studio/DriverPanel.h"
 #include "zunda-studio/DriverStore.h"
 #include "zunda-studio/PlotView.h"
 #include "zunda-studio/StudioDocument.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -141,6 +144,29 @@ void BM_StudioBoxPanel(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StudioBoxPanel)->Unit(benchmark::kMillisecond);
+
+// Searching 100,000 drivers as one types: the list narrowed for one more letter typed.
+void BM_StudioSearch100000Drivers(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string db = dir.filePath(QStringLiteral("data.z20")).toStdString();
+    {
+        std::ofstream out(db, std::ios::binary);
+        for (int i = 0; i < 100000; ++i)
+            out << Record("DRIVER " + std::to_string(i), 35, 0.45f, 60);
+    }
+    DriverStore store;
+    std::string error;
+    store.Open(db, error);
+    StudioWindow window(store);
+    QLineEdit* search = window.Drivers()->SearchField();
+    int step = 0;
+    for (auto _ : state) {
+        search->setText(QStringLiteral("DRIVER %1").arg(++step % 10));
+        benchmark::DoNotOptimize(window.Drivers()->List()->count());
+    }
+}
+BENCHMARK(BM_StudioSearch100000Drivers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

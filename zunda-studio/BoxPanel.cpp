@@ -32,6 +32,12 @@ BoxPanel::BoxPanel(QWidget* parent) : QWidget(parent)
 
 void BoxPanel::ShowBox(const StudioDesign& design, const std::string& database)
 {
+    if (design.Setting("box") == std::optional<std::string>("free-air")) {
+        drawing = QImage();
+        report->setPlainText(tr("A driver in free air has no box to build."));
+        ShowDrawing();
+        return;
+    }
     const QString png = scratch.filePath(QStringLiteral("box.png"));
     QStringList arguments = BoxArguments(design, database);
     arguments << QStringLiteral("-o") << png;

@@ -1,5 +1,7 @@
 #include "zunda-studio/DesignCurves.h"
 
+#include "cli/plot/EngineGraphs.h"
+
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -34,17 +36,8 @@ WorkedDesign WorkDesign(const StudioDesign& design, const DriverStore& store,
 
 double GraphValue(const EngineResult& r, std::size_t i, EngineGraph graph)
 {
-    const sim::Point& p = r.points[i];
-    switch (graph) {
-    case EngineGraph::Spl: return p.spl;
-    case EngineGraph::Excursion: return p.excursion;
-    case EngineGraph::VentSpeed: return p.ventSpeed;
-    case EngineGraph::MaxSpl: return p.maxSpl;
-    case EngineGraph::MaxPower: return p.maxPower;
-    case EngineGraph::GroupDelay: return p.groupDelay;
-    case EngineGraph::Impedance: return i < r.impedance.size() ? std::abs(r.impedance[i]) : sim::notKnown;
-    }
-    return sim::notKnown;
+    // The quantity of zunda-plot's own table of graphs, so that a curve here is its curve.
+    return RowOf(graph).quantity(r, i);
 }
 
 std::optional<double> LimitOf(const sim::Design& d, EngineGraph graph)
@@ -71,6 +64,9 @@ std::optional<double> LimitOf(const sim::Design& d, EngineGraph graph)
 std::optional<PlotCurve> CurveOf(const WorkedDesign& worked, EngineGraph graph, const QColor& colour)
 {
     if (!worked.ok || (graph == EngineGraph::Impedance && worked.result.impedance.empty()))
+        return std::nullopt;
+    // A driver that no box holds has an impedance, and nothing else the engine draws.
+    if (worked.result.freeAir && graph != EngineGraph::Impedance)
         return std::nullopt;
     const EngineResult& r = worked.result;
     PlotCurve curve;

@@ -17,8 +17,9 @@
 
 namespace {
 
-const char* const keyOrder[] = {"box", "vb", "fb", "sb", "vent-diameter", "vents", "ql", "vent-limit",
-                                "power", "voltage", "highpass", "lt"};
+const char* const keyOrder[] = {"box",   "vb",      "fb",         "sb",       "vent-diameter", "vents",
+                                "ql",    "qa",      "vent-limit", "power",    "voltage",       "drive-into",
+                                "space", "electrical", "highpass", "lt"};
 
 int Rank(const std::string& key)
 {
@@ -47,6 +48,11 @@ QWidget* Row(std::initializer_list<QWidget*> widgets)
 
 } // namespace
 
+bool DesignEditor::OwnKey(const std::string& key)
+{
+    return key == "label" || key == "driver" || Rank(key) < int(std::size(keyOrder));
+}
+
 void CanonicalOrder(std::vector<std::pair<std::string, std::string>>& settings)
 {
     std::stable_sort(settings.begin(), settings.end(),
@@ -65,6 +71,7 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     box = new QComboBox;
     box->addItem(tr("Closed box"), QStringLiteral("closed"));
     box->addItem(tr("Vented box"), QStringLiteral("vented"));
+    box->addItem(tr("Free air, no box"), QStringLiteral("free-air"));
     box->setAccessibleName(tr("Box type"));
     connect(box, &QComboBox::currentIndexChanged, this, [this] { Report(fieldBox); });
     form->addRow(tr("&Box:"), box);
@@ -88,7 +95,7 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     vents->setAccessibleName(tr("Number of vents"));
     vents->setPrefix(tr("× "));
     connect(vents, &QSpinBox::valueChanged, this, [this] { Report(fieldVents); });
-    form->addRow(tr("V&ent:"), Row({vent, ventSize, vents}));
+    form->addRow(tr("Vent si&ze:"), Row({vent, ventSize, vents}));
 
     loss = new QCheckBox(tr("&Leakage"));
     loss->setAccessibleName(tr("Leakage losses"));
@@ -96,19 +103,38 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     ql = Number(tr("Leakage Q"), 0.5, 1000, 2, 7, fieldQl);
     ql->setPrefix(tr("QL "));
     form->addRow(tr("Losses:"), Row({loss, ql}));
+    absorption = new QCheckBox(tr("&Absorption"));
+    absorption->setAccessibleName(tr("Absorption losses of a closed box"));
+    connect(absorption, &QCheckBox::toggled, this, [this] { Report(fieldAbsorption); });
+    qa = Number(tr("Absorption Q"), 0.5, 1000, 2, 10, fieldQa);
+    qa->setPrefix(tr("QA "));
+    form->addRow(QString(), Row({absorption, qa}));
     ventLimit = Number(tr("Vent speed limit in m/s"), 1, 340, 1, 17, fieldVentLimit);
     ventLimit->setSuffix(tr(" m/s"));
-    form->addRow(tr("Vent speed &limit:"), ventLimit);
+    form->addRow(tr("Vent &speed limit:"), ventLimit);
 
     driveKind = new QComboBox;
     driveKind->addItem(tr("power into Znom [W]"));
     driveKind->addItem(tr("voltage [V RMS]"));
+    driveKind->addItem(tr("power into Re [W]"));
     driveKind->setAccessibleName(tr("Drive given as"));
     connect(driveKind, &QComboBox::currentIndexChanged, this, [this] { Report(fieldDrive); });
     drive = Number(tr("Drive"), 0.001, 100000, 3, 1, fieldDriveValue);
-    form->addRow(tr("&Drive:"), Row({driveKind, drive}));
+    form->addRow(tr("D&rive:"), Row({driveKind, drive}));
+    coil = new QCheckBox(tr("Voice &coil's inductance in the response"));
+    coil->setAccessibleName(tr("Voice coil's inductance in the response"));
+    connect(coil, &QCheckBox::toggled, this, [this] { Report(fieldCoil); });
+    form->addRow(QString(), coil);
+    space = new QComboBox;
+    space->addItem(tr("half space, in a wall (as rated)"), QString());
+    space->addItem(tr("full space, standing free"), QStringLiteral("full"));
+    space->addItem(tr("quarter space, wall and floor"), QStringLiteral("quarter"));
+    space->addItem(tr("eighth space, in a corner"), QStringLiteral("eighth"));
+    space->setAccessibleName(tr("Radiation space"));
+    connect(space, &QComboBox::currentIndexChanged, this, [this] { Report(fieldSpace); });
+    form->addRow(tr("S&pace:"), space);
 
-    hp1 = new QCheckBox(tr("&High-pass"));
+    hp1 = new QCheckBox(tr("High-pass &1"));
     hp1->setAccessibleName(tr("First high-pass filter"));
     connect(hp1, &QCheckBox::toggled, this, [this] { Report(fieldHighPass1); });
     hp1f = Number(tr("First high-pass frequency in Hz"), 1, 10000, 2, 20, fieldHighPass1F);
@@ -116,7 +142,7 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     hp1f->setSuffix(tr(" Hz"));
     hp1q->setPrefix(tr("Q "));
     form->addRow(tr("Filter 1:"), Row({hp1, hp1f, hp1q}));
-    hp2 = new QCheckBox(tr("H&igh-pass"));
+    hp2 = new QCheckBox(tr("High-pass &2"));
     hp2->setAccessibleName(tr("Second high-pass filter"));
     connect(hp2, &QCheckBox::toggled, this, [this] { Report(fieldHighPass2); });
     hp2f = Number(tr("Second high-pass frequency in Hz"), 1, 10000, 2, 20, fieldHighPass2F);
@@ -139,6 +165,35 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     form->addRow(lt);
     form->addRow(QString(), Row({ltf0, ltq0}));
     form->addRow(QString(), Row({ltfp, ltqp}));
+
+    more = new QLineEdit;
+    more->setAccessibleName(tr("More settings"));
+    more->setPlaceholderText(tr("key=value, as zunda-plot's --design takes them"));
+    more->setToolTip(tr("Settings of the engine that no field above sets, as zunda-plot's --design takes them"));
+    connect(more, &QLineEdit::editingFinished, this, [this] {
+        std::vector<std::pair<std::string, std::string>> items;
+        const QStringList parts = more->text().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& part : parts) {
+            const QString item = part.trimmed();
+            const qsizetype equals = item.indexOf(QLatin1Char('='));
+            const std::string key = item.left(equals).trimmed().toStdString();
+            const std::string value = equals < 0 ? std::string() : item.mid(equals + 1).trimmed().toStdString();
+            EngineDesign scratch;
+            std::string problem;
+            if (equals < 0 || !IsDesignSetting(key) || OwnKey(key)) {
+                emit Refused(tr("\"%1\" is no setting of the engine that the fields above leave open.").arg(item));
+                return;
+            }
+            if (!ApplyDesignSetting(key, value, scratch, problem)) {
+                emit Refused(QString::fromStdString(problem));
+                return;
+            }
+            items.emplace_back(key, value);
+        }
+        moreSettings = items;
+        Report(fieldMore);
+    });
+    form->addRow(tr("&More:"), more);
     Show(NewDesign(0));
 }
 
@@ -167,7 +222,11 @@ void DesignEditor::Show(const StudioDesign& design)
     }
     const sim::Design& d = engine.design;
     label->setText(QString::fromStdString(design.label));
-    box->setCurrentIndex(d.box.kind == sim::BoxKind::Vented ? 1 : 0);
+    // A kind of box the fields do not know is kept as it is, never turned into another.
+    const QString kind = QString::fromStdString(design.Setting("box").value_or("closed"));
+    if (box->findData(kind) < 0)
+        box->addItem(kind, kind);
+    box->setCurrentIndex(box->findData(kind));
     if (d.box.Vb > 0)
         vb->setValue(d.box.Vb);
     if (d.box.fb > 0)
@@ -185,7 +244,15 @@ void DesignEditor::Show(const StudioDesign& design)
     if (!std::isinf(d.box.ql))
         ql->setValue(d.box.ql);
     ventLimit->setValue(d.ventLimit);
-    driveKind->setCurrentIndex(engine.voltage ? 1 : 0);
+    absorption->setChecked(design.Setting("qa").has_value() && !std::isinf(d.box.qa));
+    if (absorption->isChecked())
+        qa->setValue(d.box.qa);
+    coil->setChecked(design.Setting("electrical") == std::optional<std::string>("full"));
+    const QString placed = QString::fromStdString(design.Setting("space").value_or(""));
+    if (space->findData(placed) < 0)
+        space->addItem(placed, placed);
+    space->setCurrentIndex(space->findData(placed));
+    driveKind->setCurrentIndex(engine.voltage ? 1 : design.Setting("drive-into") == std::optional<std::string>("re") ? 2 : 0);
     drive->setValue(engine.voltage ? *engine.voltage : d.powerW);
     const auto& hps = d.filters.highPasses;
     hp1->setChecked(!hps.empty());
@@ -205,6 +272,14 @@ void DesignEditor::Show(const StudioDesign& design)
         ltfp->setValue(d.filters.linkwitz->fp);
         ltqp->setValue(d.filters.linkwitz->qp);
     }
+    moreSettings.clear();
+    QStringList items;
+    for (const auto& [key, value] : design.settings)
+        if (!OwnKey(key)) {
+            moreSettings.emplace_back(key, value);
+            items << QString::fromStdString(key + "=" + value);
+        }
+    more->setText(items.join(QStringLiteral(",")));
     Enable();
     showing = false;
 }
@@ -212,11 +287,14 @@ void DesignEditor::Show(const StudioDesign& design)
 void DesignEditor::Enable()
 {
     const bool vented = box->currentIndex() == 1;
+    vb->setEnabled(box->currentData() != QStringLiteral("free-air"));
     for (QWidget* w : std::initializer_list<QWidget*>{fb, vent, vents, loss, ventLimit})
         w->setEnabled(vented);
     ventSize->setEnabled(vented && vent->currentIndex() != 0);
     ventSize->setSuffix(vent->currentIndex() == 2 ? tr(" cm") : tr(" cm²"));
     ql->setEnabled(vented && loss->isChecked());
+    absorption->setEnabled(box->currentIndex() == 0);
+    qa->setEnabled(box->currentIndex() == 0 && absorption->isChecked());
     hp1f->setEnabled(hp1->isChecked());
     hp1q->setEnabled(hp1->isChecked());
     hp2->setEnabled(hp1->isChecked());
@@ -245,8 +323,9 @@ StudioDesign DesignEditor::FromFields() const
     auto& s = d.settings;
     s.clear();
     const bool vented = box->currentIndex() == 1;
-    s.emplace_back("box", vented ? "vented" : "closed");
-    s.emplace_back("vb", Text(vb->value()));
+    s.emplace_back("box", box->currentData().toString().toStdString());
+    if (box->currentData() != QStringLiteral("free-air"))
+        s.emplace_back("vb", Text(vb->value()));
     if (vented) {
         s.emplace_back("fb", Text(fb->value()));
         if (vent->currentIndex() == 1)
@@ -260,7 +339,15 @@ StudioDesign DesignEditor::FromFields() const
         if (ventLimit->value() != 17.0)
             s.emplace_back("vent-limit", Text(ventLimit->value()));
     }
+    if (box->currentIndex() == 0 && absorption->isChecked())
+        s.emplace_back("qa", Text(qa->value()));
     s.emplace_back(driveKind->currentIndex() == 1 ? "voltage" : "power", Text(drive->value()));
+    if (driveKind->currentIndex() == 2)
+        s.emplace_back("drive-into", "re");
+    if (!space->currentData().toString().isEmpty())
+        s.emplace_back("space", space->currentData().toString().toStdString());
+    if (coil->isChecked())
+        s.emplace_back("electrical", "full");
     if (hp1->isChecked()) {
         s.emplace_back("highpass", Text(hp1f->value()) + ":" + Text(hp1q->value()));
         if (hp2->isChecked())
@@ -269,5 +356,6 @@ StudioDesign DesignEditor::FromFields() const
     if (lt->isChecked())
         s.emplace_back("lt", Text(ltf0->value()) + ":" + Text(ltq0->value()) + ":" + Text(ltfp->value()) + ":"
                                  + Text(ltqp->value()));
+    s.insert(s.end(), moreSettings.begin(), moreSettings.end());
     return d;
 }

@@ -59,6 +59,7 @@ DriverPanel::DriverPanel(DriverStore& store, QWidget* parent) : QWidget(parent),
     list->setAccessibleName(tr("Drivers"));
     layout->addWidget(list, 1);
     values = new QLabel;
+    values->setTextFormat(Qt::PlainText);
     values->setAccessibleName(tr("Driver values"));
     values->setWordWrap(true);
     values->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -130,6 +131,8 @@ void DriverPanel::ShowValues()
         return;
     }
     const SpeakerRecord& r = driver->record;
+    // A value the record does not know is 0 there; a dash says so better than a zero.
+    const auto Shown = [](float value) { return value > 0 ? ::Shown(value) : QStringLiteral("—"); };
     values->setText(tr("fs %1 Hz, Qts %2, Vas %3 l, Pmax %4 W, %5 dB/1W/1m, Rdc %6 ohm, Znom %7 ohm, "
                        "Sd %8 cm², Xmax %9 mm")
                         .arg(Shown(r.fs), Shown(r.Qts), Shown(r.Vas), Shown(r.Pmax), Shown(r.sensitivity),

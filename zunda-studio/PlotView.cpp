@@ -1,6 +1,9 @@
 #include "zunda-studio/PlotView.h"
 
+#include "cli/plot/EngineGraphs.h"
+
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +40,7 @@ double ValueAt(const PlotCurve& curve, double f)
 PlotView::PlotView(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(fontMetrics().height() * 20, fontMetrics().height() * 12);
     setAccessibleName(tr("Graph"));
@@ -66,7 +70,8 @@ void PlotView::SetCurves(std::vector<PlotCurve> c)
 void PlotView::Rescale()
 {
     scale = {};
-    scale.logY = graph == EngineGraph::MaxPower;
+    const AxisScale axis = RowOf(graph).scale;
+    scale.logY = axis == AxisScale::Logarithmic;
     double lo = INFINITY, hi = -INFINITY;
     bool any = false;
     for (const PlotCurve& c : curves) {
@@ -91,7 +96,7 @@ void PlotView::Rescale()
     if (scale.logY) {
         scale.y1 = std::pow(10.0, std::floor(std::log10(lo)));
         scale.y2 = std::max(std::pow(10.0, std::ceil(std::log10(hi * 1.5))), scale.y1 * 10);
-    } else if (graph == EngineGraph::Spl || graph == EngineGraph::MaxSpl) {
+    } else if (axis == AxisScale::Levels) {
         scale.y2 = std::ceil((hi + 1) / 10.0) * 10.0;
         scale.y1 = std::max(std::floor(lo / 10.0) * 10.0, scale.y2 - 60.0);
     } else {
@@ -272,6 +277,34 @@ void PlotView::mouseMoveEvent(QMouseEvent* event)
         cursor.reset();
     else
         cursor = scale.f1 * std::pow(scale.f2 / scale.f1, (x - area.left()) / area.width());
+    update();
+    emit CursorMoved(ReadoutText());
+}
+
+void PlotView::keyPressEvent(QKeyEvent* event)
+{
+    const PlotCurve* sweep = nullptr;
+    for (const PlotCurve& c : curves)
+        if (!c.f.empty())
+            sweep = &c;
+    const int key = event->key();
+    if (!sweep || (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Home && key != Qt::Key_End)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const std::vector<double>& f = sweep->f;
+    // The point at or next above the cursor, then one step to either side.
+    std::size_t at = std::size_t(std::lower_bound(f.begin(), f.end(), cursor.value_or(f.front()) * (1 - 1e-12)) - f.begin());
+    at = std::min(at, f.size() - 1);
+    if (key == Qt::Key_Home)
+        at = 0;
+    else if (key == Qt::Key_End)
+        at = f.size() - 1;
+    else if (key == Qt::Key_Left && cursor)
+        at = at > 0 ? at - 1 : 0;
+    else if (key == Qt::Key_Right && cursor)
+        at = std::min(at + 1, f.size() - 1);
+    cursor = f[at];
     update();
     emit CursorMoved(ReadoutText());
 }

@@ -43,6 +43,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    /// Left and Right move the cursor a point of the sweep, Home and End to its ends, so
+    /// that the readout is there without a mouse too.
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:

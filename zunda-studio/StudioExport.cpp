@@ -10,11 +10,11 @@
 #include <cmath>
 #include <sstream>
 
-std::vector<EngineResult> Results(const std::vector<WorkedDesign>& worked)
+std::vector<EngineResult> Results(const std::vector<WorkedDesign>& worked, EngineGraph graph)
 {
     std::vector<EngineResult> results;
     for (const WorkedDesign& w : worked)
-        if (w.ok)
+        if (w.ok && (!w.result.freeAir || graph == EngineGraph::Impedance))
             results.push_back(w.result);
     return results;
 }
@@ -26,7 +26,7 @@ bool ExportPicture(const std::vector<WorkedDesign>& worked, EngineGraph graph, c
     const PlotFormat format = suffix == QLatin1String("svg") ? PlotFormat::Svg
         : suffix == QLatin1String("pdf")                      ? PlotFormat::Pdf
                                                               : PlotFormat::Png;
-    std::vector<EngineResult> results = Results(worked);
+    std::vector<EngineResult> results = Results(worked, graph);
     if (graph == EngineGraph::Impedance)
         for (const EngineResult& r : results)
             if (r.impedance.empty()) {
@@ -39,7 +39,7 @@ bool ExportPicture(const std::vector<WorkedDesign>& worked, EngineGraph graph, c
 bool ExportTable(const std::vector<WorkedDesign>& worked, EngineGraph graph, const std::string& path,
                  std::string& error)
 {
-    const std::vector<EngineResult> results = Results(worked);
+    const std::vector<EngineResult> results = Results(worked, graph);
     if (results.empty()) {
         error = "nothing to write";
         return false;
@@ -67,6 +67,10 @@ bool ExportCurve(const WorkedDesign& worked, bool impedance, const std::string& 
             return false;
         }
         return WriteText(ImpedanceZma(worked.result), path, error);
+    }
+    if (worked.result.freeAir) {
+        error = "a driver in free air has an impedance and no response";
+        return false;
     }
     if (!std::isfinite(worked.result.points.front().spl)) {
         error = "driver \"" + worked.result.driverName + "\" has no sensitivity for a response file";

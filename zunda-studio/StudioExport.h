@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-/// The worked results of the designs that have one, in order.
-std::vector<EngineResult> Results(const std::vector<WorkedDesign>& worked);
+/// The worked results of the designs that have one on the graph, in order: a driver in free
+/// air has only its impedance.
+std::vector<EngineResult> Results(const std::vector<WorkedDesign>& worked, EngineGraph graph);
 
 /// PNG, SVG or PDF by the file's extension: zunda-plot's picture of the graph.
 bool ExportPicture(const std::vector<WorkedDesign>& worked, EngineGraph graph, const std::string& path,

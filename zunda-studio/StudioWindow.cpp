@@ -4,7 +4,7 @@
 #include "zunda-studio/DesignEditor.h"
 #include "zunda-studio/DriverPanel.h"
 #include "zunda-studio/PlotView.h"
-#include "zunda-studio/Project.h"
+#include "zunda-studio/ProjectFiles.h"
 #include "zunda-studio/StudioExport.h"
 
 #include <QAction>
@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -55,6 +57,15 @@ constexpr NamedColour namedColours[] = {
     {QT_TRANSLATE_NOOP("StudioWindow", "Orange"), 6},  {QT_TRANSLATE_NOOP("StudioWindow", "Blue"), 7}};
 
 constexpr int maxRecent = 8;
+
+/// A warning whose text, a file's name or what a file said, is shown as it is, never read
+/// as markup.
+void Warn(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 const QString projectFilter = QStringLiteral("*.zstudio");
 
 QPixmap Swatch(const QColor& colour, int size)
@@ -69,6 +80,8 @@ QPixmap Swatch(const QColor& colour, int size)
 StudioWindow::StudioWindow(DriverStore& store, QWidget* parent) : QMainWindow(parent), store(store)
 {
     setObjectName(QStringLiteral("StudioWindow"));
+    files = new ProjectFiles(document, *this);
+    connect(files, &ProjectFiles::PathChanged, this, &StudioWindow::UpdateTitle);
     CreatePanels();
     CreateActions();
     CreateMenus();
@@ -89,6 +102,10 @@ StudioWindow::StudioWindow(DriverStore& store, QWidget* parent) : QMainWindow(pa
     UpdateTitle();
     const int line = fontMetrics().height();
     resize(line * 90, line * 50);
+    // Where the user left the window and its panels, as people expect of a desktop program.
+    const QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
 }
 
 void StudioWindow::CreatePanels()
@@ -98,15 +115,19 @@ void StudioWindow::CreatePanels()
     graphs = new QTabBar;
     graphs->setAccessibleName(tr("Graphs"));
     for (const GraphTab& tab : graphTabs)
-        graphs->addTab(tr(tab.title));
+        // Ctrl+1 to Ctrl+7 choose the tabs; their menu items keep the letters.
+        graphs->addTab(tr(tab.title).remove(QLatin1Char('&')));
     layout->addWidget(graphs);
     plot = new PlotView;
     layout->addWidget(plot, 1);
+    // Labels come from project files and the database: they are text, not markup.
     readout = new QLabel;
+    readout->setTextFormat(Qt::PlainText);
     readout->setAccessibleName(tr("Cursor readout"));
     readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(readout);
     notes = new QLabel;
+    notes->setTextFormat(Qt::PlainText);
     notes->setAccessibleName(tr("Notes on the designs"));
     notes->setWordWrap(true);
     layout->addWidget(notes);
@@ -155,8 +176,17 @@ void StudioWindow::CreatePanels()
     editor = new DesignEditor;
     auto* editorDock = new QDockWidget(tr("Design"));
     editorDock->setObjectName(QStringLiteral("editorDock"));
-    editorDock->setWidget(editor);
+    // On a small screen the fields scroll rather than squeeze into each other.
+    auto* editorScroll = new QScrollArea;
+    editorScroll->setWidget(editor);
+    editorScroll->setWidgetResizable(true);
+    editorScroll->setFrameShape(QFrame::NoFrame);
+    editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editorScroll->setMinimumWidth(editor->minimumSizeHint().width()
+                                  + editorScroll->verticalScrollBar()->sizeHint().width());
+    editorDock->setWidget(editorScroll);
     addDockWidget(Qt::RightDockWidgetArea, editorDock);
+    connect(editor, &DesignEditor::Refused, this, &StudioWindow::Say);
     connect(editor, &DesignEditor::Edited, this,
             [this](const StudioDesign& after, int field) { document.Change(document.Current(), after, field); });
 
@@ -186,14 +216,14 @@ QAction* StudioWindow::MakeAction(const char* name, const QString& text, const Q
 
 void StudioWindow::CreateActions()
 {
-    connect(MakeAction("newProject", tr("&New project"), QKeySequence::New), &QAction::triggered, this,
-            &StudioWindow::NewProject);
-    connect(MakeAction("openProject", tr("&Open project…"), QKeySequence::Open), &QAction::triggered, this,
-            &StudioWindow::OpenAsked);
-    connect(MakeAction("saveProject", tr("&Save project"), QKeySequence::Save), &QAction::triggered, this,
-            &StudioWindow::SaveAsked);
+    connect(MakeAction("newProject", tr("&New project"), QKeySequence::New), &QAction::triggered, files,
+            &ProjectFiles::NewAsked);
+    connect(MakeAction("openProject", tr("&Open project…"), QKeySequence::Open), &QAction::triggered, files,
+            &ProjectFiles::OpenAsked);
+    connect(MakeAction("saveProject", tr("&Save project"), QKeySequence::Save), &QAction::triggered, files,
+            &ProjectFiles::SaveAsked);
     connect(MakeAction("saveProjectAs", tr("Save project &as…"), QKeySequence(QStringLiteral("Ctrl+Shift+S"))),
-            &QAction::triggered, this, &StudioWindow::SaveAsAsked);
+            &QAction::triggered, files, &ProjectFiles::SaveAsAsked);
     connect(MakeAction("exportPicture", tr("Export &picture…"), QKeySequence(QStringLiteral("Ctrl+E"))), &QAction::triggered,
             this, [this] { ExportAsked(QStringLiteral("picture")); });
     connect(MakeAction("exportTable", tr("Export &table (CSV)…"), QKeySequence(QStringLiteral("Ctrl+Shift+E"))),
@@ -204,6 +234,21 @@ void StudioWindow::CreateActions()
             &QAction::triggered, this, [this] { ExportAsked(QStringLiteral("zma")); });
     connect(MakeAction("exportBox", tr("Export &box…"), QKeySequence(QStringLiteral("Ctrl+Shift+B"))), &QAction::triggered,
             this, [this] { ExportAsked(QStringLiteral("box")); });
+    connect(MakeAction("rereadDatabase", tr("Read the &database again"), QKeySequence::Refresh),
+            &QAction::triggered, this, [this] {
+                // What zunda-db or Zunda wrote since: the drivers, their source names and
+                // extended values.
+                std::string error;
+                if (!store.Open(store.Database(), error)) {
+                    Warn(this, tr("Read the database again"), QString::fromStdString(error));
+                    return;
+                }
+                drivers->Reload();
+                workedFrom.clear();
+                Rework();
+                ShowCurrent();
+                Say(tr("Read %1: %2 drivers.").arg(QString::fromStdString(store.Database())).arg(store.Drivers().size()));
+            });
     connect(MakeAction("quit", tr("&Quit"), QKeySequence(QStringLiteral("Ctrl+Q"))), &QAction::triggered, this,
             &QWidget::close);
 
@@ -264,10 +309,12 @@ void StudioWindow::CreateMenus()
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addActions({act("newProject"), act("openProject")});
     recentMenu = file->addMenu(tr("Recent pro&jects"));
-    connect(recentMenu, &QMenu::aboutToShow, this, &StudioWindow::FillRecent);
+    connect(recentMenu, &QMenu::aboutToShow, this, [this] { files->FillRecent(*recentMenu); });
     file->addActions({act("saveProject"), act("saveProjectAs")});
     file->addSeparator();
     file->addActions({act("exportPicture"), act("exportTable"), act("exportFrd"), act("exportZma"), act("exportBox")});
+    file->addSeparator();
+    file->addAction(act("rereadDatabase"));
     file->addSeparator();
     file->addAction(act("quit"));
 
@@ -349,6 +396,8 @@ void StudioWindow::Redraw()
             said << tr("%1: %2").arg(label, QString::fromStdString(worked[i].problem));
             continue;
         }
+        if (graph != EngineGraph::Impedance && worked[i].result.freeAir)
+            said << tr("%1: in free air, only the impedance is drawn.").arg(label);
         if (graph == EngineGraph::Impedance && worked[i].result.impedance.empty())
             said << tr("%1: %2").arg(label, QString::fromStdString(worked[i].impedanceProblem));
         if (auto curve = CurveOf(worked[i], graph, document.Designs()[i].colour))
@@ -364,9 +413,7 @@ void StudioWindow::ShowList()
     designList->clear();
     const int swatch = fontMetrics().height();
     for (const StudioDesign& d : document.Designs()) {
-        QString text = QString::fromStdString(ShownLabel(d));
-        if (!d.driver.empty() && d.label.empty())
-            text = QString::fromStdString(ShownLabel(d));
+        const QString text = QString::fromStdString(ShownLabel(d));
         auto* item = new QListWidgetItem(QIcon(Swatch(d.colour, swatch)),
                                          d.driver.empty() ? tr("%1 (no driver)").arg(text) : text);
         designList->addItem(item);
@@ -391,7 +438,7 @@ void StudioWindow::ChooseColour(const QColor& colour)
 
 void StudioWindow::UpdateTitle()
 {
-    const QString name = projectPath.isEmpty() ? tr("New project") : QFileInfo(projectPath).fileName();
+    const QString name = files->Path().isEmpty() ? tr("New project") : QFileInfo(files->Path()).fileName();
     setWindowTitle(tr("%1[*] — Zunda Studio").arg(name));
     setWindowModified(document.Modified());
 }
@@ -403,31 +450,22 @@ void StudioWindow::Say(const QString& text)
 
 bool StudioWindow::OpenProject(const QString& path, QString& error)
 {
-    std::vector<StudioDesign> designs;
-    std::string problem;
-    if (!ReadProject(path.toStdString(), designs, problem)) {
-        error = QString::fromStdString(problem);
-        return false;
-    }
-    projectPath = path;
-    document.Reset(std::move(designs));
-    RememberRecent(path);
-    UpdateTitle();
-    return true;
+    return files->Open(path, error);
 }
 
 bool StudioWindow::SaveProject(const QString& path, QString& error)
 {
-    std::string problem;
-    if (!WriteProject(path.toStdString(), document.Designs(), problem)) {
-        error = QString::fromStdString(problem);
-        return false;
-    }
-    projectPath = path;
-    document.MarkSaved();
-    RememberRecent(path);
-    UpdateTitle();
-    return true;
+    return files->Save(path, error);
+}
+
+const QString& StudioWindow::ProjectPath() const
+{
+    return files->Path();
+}
+
+QStringList StudioWindow::RecentProjects() const
+{
+    return files->Recent();
 }
 
 bool StudioWindow::Export(const QString& kind, const QString& path, QString& error)
@@ -442,6 +480,9 @@ bool StudioWindow::Export(const QString& kind, const QString& path, QString& err
         done = ExportTable(worked, plot->Graph(), where, problem);
     else if (kind == QLatin1String("frd") || kind == QLatin1String("zma"))
         done = ExportCurve(current, kind == QLatin1String("zma"), where, problem);
+    else if (kind == QLatin1String("box") && document.Designs()[std::size_t(document.Current())].Setting("box")
+                                                    == std::optional<std::string>("free-air"))
+        problem = tr("A driver in free air has no box to build.").toStdString();
     else if (kind == QLatin1String("box")) {
         QStringList arguments = BoxArguments(document.Designs()[std::size_t(document.Current())], store.Database());
         arguments << QStringLiteral("-o") << path;
@@ -455,101 +496,6 @@ bool StudioWindow::Export(const QString& kind, const QString& path, QString& err
     if (!done)
         error = QString::fromStdString(problem);
     return done;
-}
-
-QStringList StudioWindow::RecentProjects() const
-{
-    return QSettings().value(QStringLiteral("recentProjects")).toStringList();
-}
-
-void StudioWindow::RememberRecent(const QString& path)
-{
-    QStringList recent = RecentProjects();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    recent.removeAll(absolute);
-    recent.prepend(absolute);
-    while (recent.size() > maxRecent)
-        recent.removeLast();
-    QSettings().setValue(QStringLiteral("recentProjects"), recent);
-}
-
-void StudioWindow::FillRecent()
-{
-    recentMenu->clear();
-    const QStringList recent = RecentProjects();
-    int number = 1;
-    for (const QString& path : recent) {
-        QAction* action = recentMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(path));
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (!MaySpoil())
-                return;
-            QString error;
-            if (!OpenProject(path, error))
-                QMessageBox::warning(this, tr("Open project"), error);
-        });
-    }
-    if (recent.isEmpty())
-        recentMenu->addAction(tr("No recent projects"))->setEnabled(false);
-}
-
-bool StudioWindow::MaySpoil()
-{
-    if (!document.Modified())
-        return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, tr("Unsaved changes"), tr("The project has changes that are not saved. Save them?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Save)
-        return SaveAsked();
-    return answer == QMessageBox::Discard;
-}
-
-void StudioWindow::NewProject()
-{
-    if (!MaySpoil())
-        return;
-    projectPath.clear();
-    document.Reset({});
-    UpdateTitle();
-}
-
-void StudioWindow::OpenAsked()
-{
-    if (!MaySpoil())
-        return;
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open project"), QString(),
-                                                      tr("Zunda Studio projects (%1)").arg(projectFilter));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!OpenProject(path, error))
-        QMessageBox::warning(this, tr("Open project"), error);
-}
-
-bool StudioWindow::SaveAsked()
-{
-    if (projectPath.isEmpty())
-        return SaveAsAsked();
-    QString error;
-    if (SaveProject(projectPath, error))
-        return true;
-    QMessageBox::warning(this, tr("Save project"), error);
-    return false;
-}
-
-bool StudioWindow::SaveAsAsked()
-{
-    QString path = QFileDialog::getSaveFileName(this, tr("Save project"), projectPath,
-                                                tr("Zunda Studio projects (%1)").arg(projectFilter));
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".zstudio");
-    QString error;
-    if (SaveProject(path, error))
-        return true;
-    QMessageBox::warning(this, tr("Save project"), error);
-    return false;
 }
 
 void StudioWindow::ExportAsked(const QString& kind)
@@ -572,13 +518,17 @@ void StudioWindow::ExportAsked(const QString& kind)
     if (Export(kind, path, error))
         Say(tr("Written: %1").arg(path));
     else
-        QMessageBox::warning(this, tr("Export"), error);
+        Warn(this, tr("Export"), error);
 }
 
 void StudioWindow::closeEvent(QCloseEvent* event)
 {
-    if (MaySpoil())
+    if (files->MaySpoil()) {
+        QSettings settings;
+        settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+        settings.setValue(QStringLiteral("window/state"), saveState());
         event->accept();
+    }
     else
         event->ignore();
 }

@@ -14,6 +14,7 @@ class BoxPanel;
 class DesignEditor;
 class DriverPanel;
 class PlotView;
+class ProjectFiles;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -43,7 +44,7 @@ public:
     /// The engine's results of every design, as drawn.
     const std::vector<WorkedDesign>& Worked() const { return worked; }
     /// The project file the designs belong to; empty for a new one.
-    const QString& ProjectPath() const { return projectPath; }
+    const QString& ProjectPath() const;
     /// The recent projects, newest first.
     QStringList RecentProjects() const;
 
@@ -63,21 +64,14 @@ private:
     void UpdateTitle();
     void Say(const QString& text);
 
-    bool MaySpoil();
-    void NewProject();
-    void OpenAsked();
-    bool SaveAsked();
-    bool SaveAsAsked();
     void ExportAsked(const QString& kind);
-    void RememberRecent(const QString& path);
-    void FillRecent();
     void ChooseColour(const QColor& colour);
 
     DriverStore& store;
     StudioDocument document;
     std::vector<WorkedDesign> worked;
     std::vector<StudioDesign> workedFrom; ///< the designs worked is of
-    QString projectPath;
+    ProjectFiles* files = nullptr;
 
     PlotView* plot = nullptr;
     QTabBar* graphs = nullptr;

@@ -6,7 +6,6 @@
 #include "text/CodePage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -94,7 +93,7 @@ bool ReadWdr(std::string_view text, const std::string& file, std::vector<SourceD
         // "Key=Value" keeps every space of the value, so that names with leading, trailing
         // or double spaces come back as written; "Key = Value" is spaced for reading.
         std::string_view value = content.substr(equals + 1);
-        if (!rawKey.empty() && std::isspace(static_cast<unsigned char>(rawKey.back())))
+        if (!rawKey.empty() && TrimBlanks(rawKey.substr(rawKey.size() - 1)).empty())
             value = TrimBlanks(value);
         if (SameWord(key, "Brand")) {
             driver.vendor = std::string(value);

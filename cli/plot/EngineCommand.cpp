@@ -6,6 +6,7 @@
 #include "cli/plot/PlotSession.h"
 #include "cli/db/ExtrasFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -17,8 +18,10 @@ int RunEngineCommand(const PlotOptions& options)
     // The extended values live beside the database; read before the program starts on its
     // copy of the database elsewhere.
     const bool impedance = graph.impedance || options.format == PlotFormat::Zma;
+    const bool coil = std::any_of(engine.designs.begin(), engine.designs.end(),
+                                  [](const EngineDesign& d) { return d.electricalFull; });
     ExtrasFile extras;
-    if (impedance && !ReadExtrasFile(options.request.db.string(), extras, error)) {
+    if ((impedance || coil) && !ReadExtrasFile(options.request.db.string(), extras, error)) {
         std::cerr << "zunda-plot: " << error << "\n";
         return 1;
     }
@@ -42,7 +45,9 @@ int RunEngineCommand(const PlotOptions& options)
             driver = session.CurrentDriver();
         }
         EngineResult result;
-        if (!RunDesign(design, driver, frequencies, result, error)) {
+        const int found = extras.Find(driver.Name());
+        if (!RunDesign(design, driver, frequencies, result, error,
+                       found < 0 ? nullptr : &extras.entries[std::size_t(found)])) {
             std::cerr << "zunda-plot: " << error << "\n";
             return 1;
         }
@@ -67,6 +72,11 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
+        if ((graph.limited || graph.ventOnly || (options.format == PlotFormat::Csv && !impedance))
+            && result.noVentArea)
+            std::cerr << "zunda-plot: note: " << result.label
+                      << ": no vent area given (--sb or --vent-diameter): the vent's air speed and its "
+                         "limit are left out\n";
         if (graph.ventOnly && result.design.box.kind == sim::BoxKind::Closed)
             std::cerr << "zunda-plot: note: " << result.label << " is a closed box: it has no vent\n";
         results.push_back(std::move(result));

@@ -103,10 +103,10 @@ std::string Figure(double v)
 void DrawTitle(QPainter& painter, const std::vector<EngineResult>& results, const EngineGraphRow& graph,
                const QFont& font)
 {
-    const sim::Design& first = results.front().design;
+    const EngineResult& first = results.front();
     std::string title(graph.title);
     if (graph.saysDrive)
-        title += ", drive " + Figure(first.powerW) + " W into Znom";
+        title += ", drive " + Figure(first.driveW) + (first.driveIntoRe ? " W into Re" : " W into Znom");
     if (results.size() == 1)
         title += " \u2014 " + results.front().driverName;
     QFont bold = font;

@@ -17,6 +17,10 @@ struct EngineDesign {
     sim::Design design;                ///< the driver's values are filled in once it is chosen
     std::optional<double> voltage;     ///< V RMS; the drive is V² / Znom once Znom is known
     std::vector<std::string> given;    ///< the settings said for this design, in order
+    /// Temperature, pressure and humidity when any is given; design.air follows from them.
+    std::optional<sim::AirConditions> conditions;
+    bool electricalFull = false;       ///< the voice coil's impedance in the response (--electrical full)
+    bool driveIntoRe = false;          ///< watts into Re rather than Znom (--drive-into re)
     bool freeAir = false;              ///< the driver alone, in no box (--box free-air)
 };
 
@@ -47,6 +51,9 @@ bool CheckFreeAir(const EngineRequest& request, std::string& problem);
 
 /// "F1:F2" in Hz, 0 < F1 < F2.
 bool ParseRange(const std::string& text, double& f1, double& f2, std::string& problem);
+
+/// The length in cm of each of the design's vents in the design's air.
+double VentLengthInAir(const sim::Design& design);
 
 /// A label for a design that has none: its box, tuning, losses, filters and drive.
 std::string DefaultLabel(const EngineDesign& design);

@@ -2,7 +2,10 @@
 
 #include "cli/plot/PlotTable.h"
 #include "core/Csv.h"
+#include "core/NumberText.h"
+#include "core/sim/Absorption.h"
 #include "core/sim/CurveText.h"
+#include "core/sim/Electrical.h"
 #include "core/sim/ImpedanceInputs.h"
 #include "text/CodePage.h"
 
@@ -28,9 +31,13 @@ std::string BoxText(const EngineResult& r)
     if (r.freeAir)
         text = "driver in free air";
     else if (d.box.kind == sim::BoxKind::Closed) {
-        const double factor = std::sqrt(d.driver.Vas / d.box.Vb + 1.0);
+        // In the box's air, as the engine takes it.
+        const double factor = std::sqrt(d.driver.Vas * sim::StiffnessRatio(d.air) / d.box.Vb + 1.0);
         text = "closed box Vb " + NumberText(d.box.Vb) + " l, fc " + NumberText(d.driver.fs * factor)
             + " Hz, Qtc " + NumberText(d.driver.Qts * factor);
+        if (!std::isinf(d.box.qa))
+            text += ", Qa " + NumberText(d.box.qa) + " (Qtc with it "
+                + NumberText(sim::QtcWithAbsorption(d.driver.Qts * factor, d.box.qa)) + ")";
     } else {
         text = "vented box Vb " + NumberText(d.box.Vb) + " l, fb " + NumberText(d.box.fb) + " Hz, QL "
             + (std::isinf(d.box.ql) ? std::string("inf") : NumberText(d.box.ql));
@@ -38,6 +45,10 @@ std::string BoxText(const EngineResult& r)
             text += ", " + std::to_string(d.box.vents) + (d.box.vents == 1 ? " vent of " : " vents of ")
                 + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm";
     }
+    if (r.conditions)
+        text += "; air at " + NumberText(r.conditions->temperatureC) + " C, "
+            + NumberText(r.conditions->pressureKPa) + " kPa, " + NumberText(r.conditions->humidityPercent)
+            + " % humidity: " + NumberText(d.air.rho) + " kg/m3, " + NumberText(d.air.c) + " m/s";
     for (const sim::HighPassFilter& hp : d.filters.highPasses)
         text += "; high-pass " + NumberText(hp.f) + " Hz Q " + NumberText(hp.Q);
     if (d.filters.linkwitz) {
@@ -45,6 +56,69 @@ std::string BoxText(const EngineResult& r)
         text += "; Linkwitz transform " + NumberText(lt.f0) + " Hz Q " + NumberText(lt.q0) + " to "
             + NumberText(lt.fp) + " Hz Q " + NumberText(lt.qp);
     }
+    return text;
+}
+
+/// The values the engine takes from the record, within the ranges the speaker window
+/// accepts. A value of 0 or less stands for one not known (fs, Qts and Vas are needed and
+/// checked before); a value the window would never take describes no driver, and a curve
+/// drawn from it (fs 3e38 gives levels of -1400 dB) would be reported as a result.
+bool StoredValuesInRange(const SpeakerRecord& record, const std::string& name, std::string& error)
+{
+    static const struct {
+        Param param;
+        const char* name;
+        const char* unit;
+    } used[] = {{Param::fs, "fs", " Hz"},        {Param::Qts, "Qts", ""},
+                {Param::Vas, "Vas", " l"},       {Param::Pmax, "Pmax", " W"},
+                {Param::sensitivity, "sensitivity", " dB"}, {Param::Znom, "Znom", " ohm"},
+                {Param::Sd, "Sd", " cm2"},       {Param::Xmax, "Xmax", " mm"}};
+    for (const auto& u : used) {
+        const float value = ParamField(record, u.param);
+        if (!(value > 0) || InParamRange(u.param, value))
+            continue;
+        const ParamFormat& range = FormatOf(u.param);
+        error = "driver \"" + name + "\" has " + u.name + " " + ShortestText(value) + u.unit
+            + ", outside the " + NumberText(range.lower) + " to " + NumberText(range.upper) + u.unit
+            + " the speaker window accepts: correct it in Zunda or with zunda-db set";
+        return false;
+    }
+    return true;
+}
+
+/// The drive in the user's convention: watts into Znom or into Re, and the voltage.
+std::string DriveText(const EngineResult& r)
+{
+    const sim::Design& d = r.design;
+    const bool re = r.driveIntoRe;
+    std::string text = "drive " + NumberText(r.driveW) + (re ? " W into Re " : " W into Znom ")
+        + NumberText(r.driveOhm) + " ohm (" + NumberText(std::sqrt(d.powerW * d.driver.Znom)) + " V)";
+    if (r.electricalFull)
+        text += " across the voice coil's impedance";
+    return text;
+}
+
+/// Where the level is for: the space, the room or cabin, the baffle.
+std::string PlaceText(const sim::Design& d)
+{
+    const sim::Placement& place = d.placement;
+    static const char* const spaces[] = {"full", "half", "quarter", "eighth"};
+    std::string text = std::string("in ") + spaces[int(place.space)] + " space";
+    if (place.space == sim::Space::Half && place.baffleWidth == 0)
+        text += " (the sensitivity's)";
+    if (place.baffleWidth > 0 && place.driverX >= 0)
+        text += " with the edge diffraction of a " + NumberText(place.baffleWidth * 1000) + " x "
+            + NumberText(place.baffleHeight * 1000) + " mm front, the driver at " + NumberText(place.driverX * 1000)
+            + ":" + NumberText(place.driverY * 1000) + " mm";
+    else if (place.baffleWidth > 0)
+        text += " with the baffle step of a " + NumberText(place.baffleWidth * 1000) + " mm front (-3 dB at "
+            + NumberText(sim::BaffleStepFrequency(place.baffleWidth, d.air)) + " Hz)";
+    if (place.roomLength > 0)
+        text += ", in a room " + NumberText(place.roomLength) + " m long (pressure zone, +12 dB/octave below "
+            + NumberText(sim::LowestAxialMode(place.roomLength, d.air)) + " Hz)";
+    if (place.cabinLength > 0)
+        text += ", in a cabin " + NumberText(place.cabinLength) + " m long (+12 dB/octave below "
+            + NumberText(sim::LowestAxialMode(place.cabinLength, d.air)) + " Hz)";
     return text;
 }
 
@@ -57,12 +131,14 @@ sim::Driver EngineDriver(const SpeakerRecord& record)
 }
 
 bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
-               const std::vector<double>& frequencies, EngineResult& result, std::string& error)
+               const std::vector<double>& frequencies, EngineResult& result, std::string& error,
+               const DriverExtras* extras)
 {
     result = {};
     result.driverName = codepage::AnsiToUtf8(record.Name());
     result.label = request.label.empty() ? DefaultLabel(request) : request.label;
     result.design = request.design;
+    result.conditions = request.conditions;
     sim::Design& d = result.design;
     d.driver = EngineDriver(record);
     const char* lacking = !sim::Known(d.driver.fs) ? "fs"
@@ -73,14 +149,8 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
             + ": a box cannot be worked out without it";
         return false;
     }
-    if (request.voltage) {
-        if (!sim::Known(d.driver.Znom)) {
-            error = "driver \"" + result.driverName
-                + "\" has no nominal impedance to turn --voltage into watts: give --power";
-            return false;
-        }
-        d.powerW = *request.voltage * *request.voltage / d.driver.Znom;
-    }
+    if (!StoredValuesInRange(record, result.driverName, error))
+        return false;
     result.freeAir = request.freeAir;
     if (result.freeAir) {
         // Nothing but the impedance is drawn of a driver that no box holds.
@@ -88,13 +158,60 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
             result.points.push_back(sim::Point{.f = f});
         return true;
     }
+    if (!sim::Known(d.driver.Znom) && !request.voltage) {
+        error = "driver \"" + result.driverName + "\" has no nominal impedance (Znom "
+            + NumberText(record.Znom) + " ohm): a drive in watts is watts into Znom (give it with zunda-db set)";
+        return false;
+    }
+    if (request.voltage) {
+        if (!sim::Known(d.driver.Znom)) {
+            error = "driver \"" + result.driverName
+                + "\" has no nominal impedance to turn --voltage into watts: its sensitivity is for 1 W into "
+                  "Znom (give it with zunda-db set)";
+            return false;
+        }
+        d.powerW = *request.voltage * *request.voltage / d.driver.Znom;
+    }
+    // Watts into Re are a voltage of √(P Re); the sensitivity stays that of 1 W into Znom.
+    result.driveOhm = d.driver.Znom;
+    if (request.driveIntoRe) {
+        if (!sim::Known(record.Rdc) || !InParamRange(Param::Rdc, record.Rdc)) {
+            error = "driver \"" + result.driverName + "\" has no usable Re (Rdc " + ShortestText(record.Rdc)
+                + " ohm) for a drive into Re (--drive-into re)";
+            return false;
+        }
+        result.driveOhm = record.Rdc;
+        result.driveIntoRe = true;
+        if (!request.voltage)
+            d.powerW = request.design.powerW * record.Rdc / d.driver.Znom;
+    }
+    result.driveW = !request.driveIntoRe ? d.powerW
+        : request.voltage ? *request.voltage * *request.voltage / result.driveOhm : request.design.powerW;
+    if (request.electricalFull) {
+        std::vector<std::string> missing;
+        const std::optional<sim::ImpedanceInputs> inputs =
+            sim::ImpedanceInputsOf(record.fs, record.Rdc, extras ? *extras : DriverExtras{}, missing);
+        if (!inputs) {
+            std::string names;
+            for (const std::string& name : missing)
+                names += (names.empty() ? "" : ", ") + name;
+            error = "driver \"" + result.driverName + "\" has no " + names
+                + " for the voice coil in the response (--electrical full): zunda-db import or zunda-db set "
+                  "keeps them beside the database";
+            return false;
+        }
+        result.electricalFull = true;
+        d.coilShare = sim::CoilShareOf(inputs->coil, inputs->driver, d);
+    }
     if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
-        result.ventLength = sim::VentLength(d.box);
+        result.ventLength = VentLengthInAir(d);
     sim::AvailableLimits(d, result.missing);
-    if (d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0))
-        result.missing.push_back("vent area");
+    result.noVentArea = d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0);
     result.points = sim::Simulate(d, frequencies);
     result.cutoffs = sim::FindCutoffs(d, frequencies);
+    // The most the driver takes, in watts of the drive's own convention.
+    for (sim::Point& p : result.points)
+        p.maxPower *= d.driver.Znom / result.driveOhm;
     return true;
 }
 
@@ -114,12 +231,14 @@ bool AddImpedance(const SpeakerRecord& record, const DriverExtras& extras, Engin
     }
     const sim::Design& d = result.design;
     result.impedance.clear();
+    // The driver's compliance in the box's air, as in the response.
+    const double Vas = d.driver.Vas * sim::StiffnessRatio(d.air);
     for (const sim::Point& p : result.points)
         result.impedance.push_back(result.freeAir
             ? sim::FreeAirImpedance(p.f, inputs->coil, inputs->driver)
             : d.box.kind == sim::BoxKind::Closed
-            ? sim::ClosedBoxImpedance(p.f, inputs->coil, inputs->driver, d.driver.Vas, d.box.Vb)
-            : sim::VentedBoxImpedance(p.f, inputs->coil, inputs->driver, d.driver.Vas, d.box.Vb,
+            ? sim::AbsorbingClosedBoxImpedance(p.f, inputs->coil, inputs->driver, Vas, d.box.Vb, d.box.qa)
+            : sim::VentedBoxImpedance(p.f, inputs->coil, inputs->driver, Vas, d.box.Vb,
                                       d.box.fb, d.box.ql));
     return true;
 }
@@ -143,15 +262,20 @@ std::string ImpedanceCsv(const std::vector<EngineResult>& results)
 
 std::string ResponseFrd(const EngineResult& r)
 {
+    // The phase of all that shapes the level, the place and the coil included.
     const sim::TransferFunction h = sim::SystemResponse(r.design);
     std::vector<sim::CurvePoint> points;
-    for (const sim::Point& p : r.points)
-        points.push_back({p.f, p.spl,
-                          std::arg(sim::Response(h, 2 * std::numbers::pi * p.f)) * 180 / std::numbers::pi});
+    for (const sim::Point& p : r.points) {
+        std::complex<double> at = sim::Response(h, 2 * std::numbers::pi * p.f)
+            * sim::PlacementAt(r.design.placement, r.design.air, p.f);
+        if (r.design.coilShare)
+            at *= r.design.coilShare(p.f);
+        points.push_back({p.f, p.spl, std::arg(at) * 180 / std::numbers::pi});
+    }
     return sim::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
                                        BoxText(r),
-                                       "Hz, dB SPL at 1 m for " + NumberText(r.design.powerW)
-                                           + " W into Znom, phase in degrees"});
+                                       "Hz, dB SPL at 1 m " + PlaceText(r.design) + " for the " + DriveText(r)
+                                           + ", phase in degrees"});
 }
 
 std::string ImpedanceZma(const EngineResult& r)
@@ -170,10 +294,12 @@ std::string EngineCsv(const std::vector<EngineResult>& results)
     for (const EngineResult& r : results) {
         const sim::Design& d = r.design;
         text += "# design " + OneLine(r.label) + ": driver " + OneLine(r.driverName) + "; "
-            + BoxText(r) + "; drive " + NumberText(d.powerW) + " W into Znom "
-            + NumberText(d.driver.Znom) + " ohm (" + NumberText(std::sqrt(d.powerW * d.driver.Znom))
-            + " V); SPL at 1 m, excursion and vent speed peak; f3_Hz=" + NumberText(r.cutoffs.f3)
-            + " f6_Hz=" + NumberText(r.cutoffs.f6) + " f10_Hz=" + NumberText(r.cutoffs.f10) + "\n";
+            + BoxText(r) + "; " + DriveText(r) + "; SPL at 1 m " + PlaceText(d) + ", excursion and vent speed peak; f3_Hz=" + NumberText(r.cutoffs.f3)
+            + " f6_Hz=" + NumberText(r.cutoffs.f6) + " f10_Hz=" + NumberText(r.cutoffs.f10);
+        // A response that dips under -3 dB and comes back has an f3 that says too little.
+        if (std::isfinite(r.cutoffs.sagDb))
+            text += " sag_dB=" + NumberText(r.cutoffs.sagDb) + " sag_Hz=" + NumberText(r.cutoffs.sagF);
+        text += "\n";
     }
     text += "design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB,limit\n";
     for (const EngineResult& r : results) {

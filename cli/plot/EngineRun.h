@@ -6,6 +6,7 @@
 #include "core/SpeakerRecord.h"
 
 #include <complex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,24 @@ struct EngineResult {
     sim::Cutoffs cutoffs;
     double ventLength = 0;  ///< cm, of each vent; vented boxes only
     std::vector<std::string> missing; ///< driver values whose limit is left out
+    std::optional<sim::AirConditions> conditions; ///< as the command line gave them
+    bool noVentArea = false;
+    double driveOhm = 0;          ///< the impedance a drive in watts is into: Znom, or Re
+    double driveW = 0;            ///< the drive in watts into driveOhm
+    bool driveIntoRe = false;
+    bool electricalFull = false;  ///< the voice coil's impedance in the response          ///< a vented box without --sb: no vent speed, no vent limit
     std::vector<std::complex<double>> impedance; ///< ohm at each point, when asked for
 };
 
 /// The engine's driver from a database record.
 sim::Driver EngineDriver(const SpeakerRecord& record);
 
-/// Works one design out for the driver record; false with the problem in words when the
-/// driver lacks a value the design needs.
+/// Works one design out for the driver record (and its extended values, which the voice
+/// coil in the response needs); false with the problem in words when the driver lacks a
+/// value the design needs.
 bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
-               const std::vector<double>& frequencies, EngineResult& result, std::string& error);
+               const std::vector<double>& frequencies, EngineResult& result, std::string& error,
+               const DriverExtras* extras = nullptr);
 
 /// Adds the impedance at the driver's terminals in the design's box, from the record and
 /// the driver's entry of extended values; false naming what is missing.

@@ -42,18 +42,37 @@ const char* const helpText =
     "  --sb CM2               area of each vent, or --vent-diameter CM\n"
     "  --vents N              number of vents (default 1)\n"
     "  --ql Q                 leakage losses of a vented box (default inf: none)\n"
+    "  --qa Q                 absorption losses of a closed box (default inf: none)\n"
     "  --power W              drive into the nominal impedance (default 1),\n"
-    "  --voltage V            or as a voltage, P = V^2 / Znom\n"
-    "  --highpass F[:Q]       second-order high-pass in front (Q 0.707); repeatable\n"
+    "  --voltage V            or instead as a voltage, P = V^2 / Znom\n"
+    "  --drive-into znom|re   what a drive in watts is into (default znom; re: a\n"
+    "                         voltage of sqrt(P Re), as WinISD takes it)\n"
+    "  --electrical ideal|full  full: the voice coil's impedance (Re, Le or K and n\n"
+    "                         beside the database) in the response (default ideal)\n"
+    "  --highpass F[:Q]       second-order high-pass in front (Q 1/sqrt 2); repeatable\n"
     "  --lt F0:Q0:FP:QP       Linkwitz transform in front\n"
     "  --vent-limit M_S       peak air speed that limits the output (default 17)\n"
+    "  --space full|half|quarter|eighth\n"
+    "                         what the box radiates into (default half: the\n"
+    "                         sensitivity's own)\n"
+    "  --room LxWxH           a room in metres: +12 dB/octave below its lowest mode\n"
+    "  --cabin L              a car's cabin L metres long: the same below c/(2L)\n"
+    "  --baffle WxH           the front in mm of a box standing free: its baffle step\n"
+    "  --baffle-driver X:Y    the driver's centre on it, mm from the left and top edges:\n"
+    "                         the edges' diffraction in place of the step's shelf\n"
+    "  --temperature C, --pressure KPA, --humidity PERCENT\n"
+    "                         the air (20, 101.325, 50 for those not given; none\n"
+    "                         given: 1.199 kg/m3 and 343.2 m/s, as Zunda's windows)\n"
     "  --range F1:F2          frequencies in Hz (default 10:1000)\n"
     "  --points N             log-spaced frequencies (default 200)\n"
     "  --label TEXT           the design's name in the legend and the CSV\n"
     "  --design K=V,K=V...    one more design in the same picture, from the settings\n"
-    "                         above (box, vb, fb, sb, vent-diameter, vents, ql, power,\n"
-    "                         voltage, highpass, lt, vent-limit, driver, label); what it\n"
-    "                         does not say it takes from the command line; repeatable\n"
+    "                         above (box, vb, fb, sb, vent-diameter, vents, ql, qa,\n"
+    "                         power, voltage, drive-into, electrical, highpass, lt,\n"
+    "                         vent-limit, space, room, cabin, baffle, baffle-driver,\n"
+    "                         temperature, pressure, humidity, driver, label); what\n"
+    "                         it does not say it takes from the command line;\n"
+    "                         repeatable\n"
     "\n"
     "  -o, --output OUT   the file to write\n"
     "  -h, --help         show this help and exit\n"
@@ -126,7 +145,9 @@ namespace {
 /// The options that only the graphs of the design engine take.
 const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", "ql", "power",
                                          "voltage", "highpass", "lt", "vent-limit", "label",
-                                         "range", "points", "design"};
+                                         "range", "points", "design", "temperature", "pressure",
+                                         "humidity", "space", "room", "cabin", "baffle", "baffle-driver", "qa",
+                                         "electrical", "drive-into"};
 
 ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
                         std::string& message)

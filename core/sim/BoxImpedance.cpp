@@ -1,5 +1,6 @@
 #include "core/sim/BoxImpedance.h"
 
+#include "core/sim/Absorption.h"
 #include "core/sim/Bandpass.h"
 #include "core/sim/DriverArray.h"
 #include "core/sim/PassiveRadiator.h"
@@ -28,11 +29,12 @@ std::complex<double> DesignImpedance(double f, const VoiceCoil& coil, const Susp
                                      const Design& design)
 {
     const Box& box = design.box;
-    const double Vas = design.driver.Vas;
+    // The driver's compliance in the air of the box, as in the response.
+    const double Vas = design.driver.Vas * StiffnessRatio(design.air);
     std::complex<double> z;
     switch (box.kind) {
     case BoxKind::Closed:
-        z = ClosedBoxImpedance(f, coil, suspension, Vas, box.Vb);
+        z = AbsorbingClosedBoxImpedance(f, coil, suspension, Vas, box.Vb, box.qa);
         break;
     case BoxKind::Vented:
         z = VentedBoxImpedance(f, coil, suspension, Vas, box.Vb, box.fb, box.ql);

@@ -1,5 +1,6 @@
 #include "core/sim/BoxModel.h"
 
+#include "core/sim/Absorption.h"
 #include "core/sim/Bandpass.h"
 #include "core/sim/Boxes.h"
 #include "core/sim/Design.h"
@@ -9,13 +10,15 @@ namespace sim {
 
 BoxModel ModelOf(const Design& design)
 {
-    const Driver& d = design.driver;
+    Driver d = design.driver;
+    // The driver's compliance in the air of the box.
+    d.Vas *= StiffnessRatio(design.air);
     const Box& box = design.box;
     BoxModel model;
     switch (box.kind) {
     case BoxKind::Closed: {
         const ClosedAlignment closed = ClosedBoxAlignment(d.fs, d.Qts, d.Vas, box.Vb);
-        model.response = ClosedBoxResponse(closed.fc, closed.Qtc);
+        model.response = ClosedBoxResponse(closed.fc, QtcWithAbsorption(closed.Qtc, box.qa));
         model.cone = model.response;
         break;
     }

@@ -179,6 +179,8 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
     const double passband = d.sensitivity + 10.0 * std::log10(design.powerW);
     // Pressure at the drive over the 97 dB that the excursion constant stands for.
     const double scale = std::pow(10.0, (passband - referenceLevel) / 20.0);
+    // The volume velocity for a level goes as 1/ρ.
+    const double constant = excursionConstant * (Air{}.rho / design.air.rho);
     const double sdM2 = d.Sd / 10000.0;
     const double ventAreaM2 = box.vents * box.Sb / 10000.0;
     const double rearVentAreaM2 = box.rearVents * box.rearSb / 10000.0;
@@ -190,15 +192,25 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
         Point p;
         p.f = f;
         const double w = twoPi * f;
-        const std::complex<double> h = Response(total, w);
+        const std::complex<double> share = design.coilShare ? design.coilShare(f) : 1.0;
+        const std::complex<double> h = Response(total, w) * share;
         const double filterGain = std::abs(Response(filters, w));
         p.response = Decibels(std::abs(h));
         p.groupDelay = 1000.0 * GroupDelay(total, w);
+        if (design.coilShare) {
+            // The coil's share is no polynomial (Leach's inductance is a power of jω): its
+            // delay −dφ/dω by a central difference of 1e-4 in log f.
+            const double step = 1e-4;
+            const double up = f * std::exp(step), down = f * std::exp(-step);
+            const double dphi = std::arg(design.coilShare(up) / design.coilShare(down));
+            p.groupDelay += 1000.0 * -dphi / (twoPi * (up - down));
+        }
+        p.placement = Decibels(std::abs(PlacementAt(design.placement, design.air, f)));
         if (Known(d.sensitivity) && Known(design.powerW)) {
-            p.spl = passband + p.response;
+            p.spl = passband + p.response + p.placement;
             // RMS volume velocity in m³/s of a part whose flow is F on the response's
             // reference: Sd ω y with y from the constant.
-            const double perUnit = scale * twoPi * excursionConstant * filterGain / f;
+            const double perUnit = scale * twoPi * constant * filterGain * std::abs(share) / f;
             const auto flow = [&](const TransferFunction& part) { return perUnit * std::abs(Response(part, w)); };
             if (Known(d.Sd))
                 p.excursion = std::numbers::sqrt2 * flow(model.cone) / (sdM2 * w) * 1000.0;
@@ -239,7 +251,7 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
             }
         }
         if (p.limit != Limit::None)
-            p.maxSpl = d.sensitivity + 10.0 * std::log10(p.maxPower) + p.response;
+            p.maxSpl = d.sensitivity + 10.0 * std::log10(p.maxPower) + p.response + p.placement;
         points.push_back(p);
     }
     return points;
@@ -266,6 +278,31 @@ Cutoffs FindCutoffs(const Design& design, const std::vector<double>& frequencies
                 cutoffs.*w.field = Crossing(h, frequencies[i - 1], frequencies[i], w.target);
                 break;
             }
+    // The samples between which the response crosses −3 dB, either way.
+    std::vector<std::size_t> crossings;
+    for (std::size_t i = 1; i < level.size(); ++i)
+        if ((level[i] > -3.0) != (level[i - 1] > -3.0))
+            crossings.push_back(i);
+    if (crossings.size() < 2 || !std::isfinite(cutoffs.f3))
+        return cutoffs;
+    // The lowest sample from the lowest crossing up to f3, then the minimum between its
+    // neighbours by golden-section search in log f.
+    std::size_t lowest = crossings.front();
+    for (std::size_t i = crossings.front(); i < level.size() && frequencies[i] < cutoffs.f3; ++i)
+        if (level[i] < level[lowest])
+            lowest = i;
+    double a = std::log(frequencies[lowest > 0 ? lowest - 1 : 0]);
+    double b = std::log(frequencies[std::min(lowest + 1, level.size() - 1)]);
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    for (int i = 0; i < 200 && b - a > 1e-12; ++i) {
+        const double c = b - ratio * (b - a), d = a + ratio * (b - a);
+        if (ResponseDb(h, std::exp(c)) < ResponseDb(h, std::exp(d)))
+            b = d;
+        else
+            a = c;
+    }
+    cutoffs.sagF = std::exp(0.5 * (a + b));
+    cutoffs.sagDb = ResponseDb(h, cutoffs.sagF);
     return cutoffs;
 }
 

@@ -7,18 +7,25 @@
 // - frequencies in Hz; volumes in litres; areas in cm²; lengths in mm unless named _cm.
 // - Drive: `powerW` watts into the driver's nominal impedance Znom (a voltage V is
 //   P = V²/Znom). The driver's sensitivity S is its SPL at 1 m for 1 W, so the passband
-//   level is S + 10 log10(P).
-// - SPL in dB re 20 µPa at 1 m, half space, as the program's own graphs.
+//   level is S + 10 log10(P). (Watts into Re are a voltage √(P Re), the caller's to turn
+//   into watts into Znom.)
+// - SPL in dB re 20 µPa at 1 m, in half space as the program's own graphs, moved by the
+//   design's placement (Placement.h) and, where the coil is in the response, by Z0/Z.
 // - Excursion and vent speed are peak values of a sine (√2 × RMS). The cone's excursion
 //   follows from its volume velocity with the constant of the program's excursion curves:
 //   a piston of Sd m² moving y m RMS at f Hz radiates 1.416 Pa (97 dB) at 1 m when
-//   y = 0.188 / (Sd f²), 0.188 standing for 1.416 / (2π · 1.2 kg/m³).
+//   y = 0.188 / (Sd f²), 0.188 standing for 1.416 / (2π · 1.2 kg/m³); in the design's
+//   own air it is 0.188 ρ0 / ρ (Air.h).
 // - Filters stand in front of the driver: a drive of P watts means P watts where the
 //   filters pass the signal unchanged; at f the driver takes P |F(f)|².
 
+#include "core/sim/Air.h"
+#include "core/sim/Placement.h"
 #include "core/sim/PassiveRadiator.h"
 #include "core/sim/TransferFunction.h"
 
+#include <complex>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -57,6 +64,7 @@ struct Box {
     double rearSb = 0;      ///< cm², the area of each rear vent
     int rearVents = 1;
     PassiveRadiator radiator = {}; ///< passive-radiator boxes only
+    double qa = std::numeric_limits<double>::infinity(); ///< closed box: absorption Q; infinity: none
 };
 
 /// Several drivers as one; see DriverArray.h.
@@ -95,6 +103,11 @@ struct Design {
     Filters filters;
     double powerW = 1.0;
     double ventLimit = 17.0; ///< m/s, peak air speed in the vent
+    Air air;                 ///< the excursion constant is 0.188 × ρ0 / ρ; Vas counts as ρc² / (ρ0 c0²) × Vas
+    Placement placement;     ///< adds to the levels only, never to the cone's motion
+    /// The voice coil in the response (Electrical.h): Z0(f) / Z(f) multiplies the response
+    /// and every flow; empty, the drive is across Re alone, as in Small's boxes.
+    std::function<std::complex<double>(double f)> coilShare;
     /// How many drivers and how wired. The engine's functions take `driver` as the array's
     /// equivalent (ArrayDriver); this says what it stands for.
     DriverArray drivers;
@@ -106,24 +119,28 @@ struct Point {
     double response = 0;      ///< dB, the whole response relative to the passband (L); for
                               ///< a bandpass box, to the driver's own passband level
                               ///< (sensitivity), which its peak may pass
-    double spl = notKnown;    ///< dB at the design's drive; missing without a sensitivity
+    double placement = 0;     ///< dB, the gain of the box's place against half space
+    double spl = notKnown;    ///< dB at the design's drive, placement included; missing without a sensitivity
     double excursion = notKnown; ///< mm peak at the drive; missing without Sd
     double ventSpeed = notKnown; ///< m/s peak at the drive; boxes with vents only, the front's
     double rearVentSpeed = notKnown; ///< m/s peak; 6th-order bandpass boxes only
     double radiatorExcursion = notKnown; ///< mm peak of each passive radiator
     double groupDelay = 0;    ///< ms
     double maxPower = notKnown; ///< W of drive at which the first limit binds
-    double maxSpl = notKnown; ///< dB at that drive
+    double maxSpl = notKnown; ///< dB at that drive, placement included
     Limit limit = Limit::None;
 };
 
 /// The frequencies at which the response is 3, 6 and 10 dB under the passband; NaN where
 /// the range holds none. A bandpass box has no flat passband: its peak instead, and the
-/// −3 dB points below and above it relative to the peak.
+/// −3 dB points below and above it relative to the peak. Where the response crosses −3 dB
+/// more than once, f3 is still the highest crossing, and the sag is the lowest level
+/// between the lowest crossing and f3 (sagDb, in dB, at sagF Hz): what a plain f3 would hide.
 struct Cutoffs {
     double f3 = notKnown, f6 = notKnown, f10 = notKnown;
     double peak = notKnown, peakDb = notKnown; ///< Hz, dB; bandpass boxes
     double f3Low = notKnown, f3High = notKnown; ///< Hz; bandpass boxes
+    double sagDb = notKnown, sagF = notKnown;
 };
 
 /// The whole response: box and filters, 1 in the passband.

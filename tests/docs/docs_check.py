@@ -30,12 +30,14 @@ Usage: docs_check.py SOURCE_DIR PROGRAM_DIR
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 
 MARK = "\x1edocs-check\x1e"
-SESSION_TIMEOUT = 900  # seconds for one whole session
+# Seconds for one whole session, which takes a few; ZUNDA_DOCS_TIMEOUT gives another.
+SESSION_TIMEOUT = int(os.environ.get("ZUNDA_DOCS_TIMEOUT", "300"))
 
 
 class Command:
@@ -214,8 +216,9 @@ def matches(expected, actual):
     return bool(actual) and same_line(expected[0], actual[0]) and matches(expected[1:], actual[1:])
 
 
-def run_session(commands, start, stand_in, source, environment):
-    """Runs the commands one after the other in one shell; the failures, in words."""
+def run_session(commands, start, stand_in, source, environment, keep):
+    """Runs the commands one after the other in one shell; the failures, in words. A file
+    that differs from the document's picture is kept in keep."""
     # A pipeline fails where any of its commands fails, except one that the next command
     # stopped reading from (SIGPIPE, as "| head" does): the status of each is looked at, as
     # pipefail would but without counting that one.
@@ -233,15 +236,28 @@ def run_session(commands, start, stand_in, source, environment):
                       '  if [ "$docs_s" != 0 ] && { [ "$docs_i" = "$docs_last" ] || [ "$docs_s" != 141 ]; }; then docs_rc=$docs_s; fi\n'
                       'done')
         script.append(f"printf '\\n%send {number} %d %s\\n' {shlex_quote(MARK)} \"$docs_rc\" \"$PWD\"")
-    result = subprocess.run(["bash", "-c", "\n".join(script)], stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT, env=environment, timeout=SESSION_TIMEOUT)
-    output = result.stdout.decode("utf-8", errors="replace")
+    # The session in a process group of its own, so that a command that never ends (a
+    # window waiting for its user) can be ended with everything it started.
+    session = subprocess.Popen(["bash", "-c", "\n".join(script)], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, env=environment, start_new_session=True)
+    try:
+        printed_bytes, _ = session.communicate(timeout=SESSION_TIMEOUT)
+        timed_out = False
+    except subprocess.TimeoutExpired:
+        os.killpg(session.pid, signal.SIGKILL)
+        printed_bytes, _ = session.communicate()
+        timed_out = True
+    output = printed_bytes.decode("utf-8", errors="replace")
     failures = []
     for number, command in enumerate(commands):
         begin = re.search(re.escape(MARK) + f"{number} (.*)\n", output)
         end = re.search("\n" + re.escape(MARK) + f"end {number} (-?\\d+) (.*)\n", output)
+        if begin and not end and timed_out:
+            failures.append(f"{command.where}: it did not end within {SESSION_TIMEOUT} s of the "
+                            f"session's start\n    $ {command.text}")
+            break
         if not begin or not end:
-            failures.append(f"{command.where}: the session ended before it ran\n    {command.text}")
+            failures.append(f"{command.where}: the session ended before it ran\n    $ {command.text}")
             break
         printed = output[begin.end():end.start()]
         status = int(end.group(1))
@@ -250,7 +266,15 @@ def run_session(commands, start, stand_in, source, environment):
         if lines and lines[-1] == "":
             lines.pop()
         problems = []
-        if status != 0:
+        if command.check_file and status != 0:
+            made, shown = command.check_file
+            kept = os.path.join(keep, os.path.basename(shown))
+            os.makedirs(keep, exist_ok=True)
+            if os.path.isfile(os.path.join(directories[1], made)):
+                shutil.copyfile(os.path.join(directories[1], made), kept)
+            problems.append(f"{made} is not the {shown} that the document shows (where the change is "
+                            f"meant, copy {kept}, the one this session made, over it)")
+        elif status != 0:
             problems.append(f"exit status {status}")
         if command.expected is not None and not matches(command.expected, lines):
             problems.append("its output is not what the document shows")
@@ -294,6 +318,7 @@ def main():
     examples = os.path.join(source, "examples")
     if not os.path.isdir(examples):
         raise SystemExit(f"{examples}: no examples to run the documents on")
+    keep = os.path.join(programs, "docs_check")
     scratch = tempfile.mkdtemp(prefix="zunda-docs-")
     if is_inside(scratch, source):
         raise SystemExit(f"{scratch}: the scratch directory is inside the checkout")
@@ -314,7 +339,7 @@ def main():
         os.symlink(programs, os.path.join(stand_in, "build"))
         readme = readme_commands(os.path.join(source, "README.md"))
         counted += len(readme)
-        failures += run_session(readme, stand_in, stand_in, source, environment)
+        failures += run_session(readme, stand_in, stand_in, source, environment, keep)
 
         # Each manual page in a fresh copy of the examples, the programs on the PATH.
         with_programs = dict(environment)
@@ -326,7 +351,7 @@ def main():
             counted += len(commands)
             directory = os.path.join(scratch, "man-" + os.path.basename(page))
             shutil.copytree(examples, directory)
-            failures += run_session(commands, directory, None, source, with_programs)
+            failures += run_session(commands, directory, None, source, with_programs, keep)
 
         if counted == 0:
             raise SystemExit("no command found in the documents")

@@ -37,7 +37,8 @@ CASES = [
     ("not run", "<!-- docs: not run: it would fail -->\n```sh\ngreet fail\n```\n", None, True, None),
     ("back in the checkout", "```sh\ncd \"$OLDPWD\" && greet a\n```\n", None, False, "runs inside the checkout"),
     ("picture shown", "<!-- docs: data.txt is examples/data.txt -->\n```sh\ngreet a\n```\n", None, True, None),
-    ("picture not shown", "<!-- docs: out.txt is examples/data.txt -->\n```sh\ngreet a > out.txt\n```\n", None, False, "exit status"),
+    ("picture not shown", "<!-- docs: out.txt is examples/data.txt -->\n```sh\ngreet a > out.txt\n```\n", None, False, "out.txt is not the examples/data.txt"),
+    ("never ends", "```sh\nsleep 60\n```\n", None, False, "did not end within 5 s"),
     ("manual page", "", ["greet a", "cat data.txt"], True, None),
     ("manual page failing", "", ["greet \\-\\-x", "greet fail"], False, "page.1:"),
 ]
@@ -59,8 +60,9 @@ def run(docs_check, readme, page):
         if page is not None:
             with open(os.path.join(source, "page.1"), "w") as f:
                 f.write(".TH PAGE 1\n.SH EXAMPLES\n.EX\n" + "\n".join(page) + "\n.EE\n.SH SEE ALSO\n")
+        environment = dict(os.environ, ZUNDA_DOCS_TIMEOUT="5")
         result = subprocess.run([sys.executable, docs_check, source, build], stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True, timeout=120)
+                                stderr=subprocess.STDOUT, text=True, timeout=120, env=environment)
         return result.returncode, result.stdout
 
 

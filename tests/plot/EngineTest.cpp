@@ -4,6 +4,8 @@
 
 #include "PlotFixture.h"
 
+#include "core/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -25,7 +27,10 @@ protected:
     std::optional<std::string> DatabaseBytes() override
     {
         // A driver whose record has neither a rated power nor an excursion.
-        return *PlotTest::DatabaseBytes() + RecordBytes("NO LIMITS", 30, 0.35f, 50, 0, 90, 6, 8, 200, 0);
+        return *PlotTest::DatabaseBytes() + RecordBytes("NO LIMITS", 30, 0.35f, 50, 0, 90, 6, 8, 200, 0)
+            // Values the speaker window never takes, as a database may hold them.
+            + RecordBytes("HUGE FS", 3e38f) + RecordBytes("NO ZNOM", 30, 0.35f, 50, 60, 90, 6, 0)
+            + RecordBytes("LOUD", 30, 0.35f, 50, 60, 150) + RecordBytes("LOW QTS", 40, 0.2f, 30);
     }
 };
 
@@ -275,6 +280,31 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"closed", "--ql", "7"}, "--ql belongs to the graphs of a box of your own"},
         {{"spl", "--box", "closed", "--vb", "30", "--design", "vb=40", "-o", "two.zma"}, "holds one design, not 2"},
         {{"closed", "-o", "closed.frd"}, "not one of Zunda's windows"},
+        // Inputs that describe no box: a vent that cannot tune it, or one that fills it.
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "150", "--sb", "20"}, "its length would be -3.01 cm (give a lower --fb or a smaller --sb)"},
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--sb", "500"}, "the vents would hold 176.27 l of air (1 x 500 cm2 x 352.54 cm), more than half the 25 l box"},
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--sb", "20", "--vents", "100"}, "fewer --vents"},
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--design", "sb=500"}, "--design 'sb=500': the vents would hold"},
+        {{"spl", "--box", "closed", "--vb", "20", "--temperature", "-60"}, "--temperature takes degrees Celsius above -50 and below 60, not '-60'"},
+        {{"spl", "--box", "closed", "--vb", "20", "--pressure", "1013"}, "--pressure takes kPa above 50 and below 120"},
+        {{"spl", "--box", "closed", "--vb", "20", "--design", "humidity=101"}, "--humidity takes per cent from 0 to 100"},
+        {{"spl", "--box", "closed", "--vb", "20", "--space", "outer"}, "--space takes full, half, quarter or eighth"},
+        {{"spl", "--box", "closed", "--vb", "20", "--room", "5x4"}, "--room takes LxWxH in metres"},
+        {{"spl", "--box", "closed", "--vb", "20", "--baffle", "300x-2"}, "--baffle takes WxH in mm"},
+        {{"spl", "--box", "closed", "--vb", "20", "--space", "quarter", "--baffle", "300x400"}, "--baffle is the front of a box standing free"},
+        {{"spl", "--box", "closed", "--vb", "20", "--baffle", "300x400", "--space", "half"}, "--baffle is the front of a box standing free"},
+        {{"spl", "--box", "closed", "--vb", "20", "--room", "5x4x3", "--cabin", "3"}, "--room and --cabin both give the space"},
+        {{"spl", "--box", "vented", "--vb", "20", "--fb", "40", "--qa", "10"}, "--qa belongs to a closed box (--box closed): a vented box's losses are --ql"},
+        {{"spl", "--box", "closed", "--vb", "20", "--qa", "0"}, "--qa takes a positive number"},
+        {{"spl", "--box", "closed", "--vb", "20", "--electrical", "half"}, "--electrical takes ideal or full, not 'half'"},
+        {{"spl", "--box", "closed", "--vb", "20", "--drive-into", "rdc"}, "--drive-into takes znom or re"},
+        {{"spl", "--box", "closed", "--vb", "20", "--baffle-driver", "100:100"}, "--baffle-driver places the driver on a front: give the front (--baffle WxH)"},
+        {{"spl", "--box", "closed", "--vb", "20", "--baffle", "250x400", "--baffle-driver", "300:100"}, "--baffle-driver 300:100 lies outside the 250 x 400 mm front"},
+        // One thing said two ways: which was meant is a guess.
+        {{"spl", "--box", "closed", "--vb", "20", "--power", "5", "--voltage", "4"}, "--power and --voltage both give the drive"},
+        {{"spl", "--box", "closed", "--vb", "20", "--voltage", "4", "--power", "5"}, "--power and --voltage both give the drive"},
+        {{"spl", "--box", "closed", "--vb", "20", "--design", "power=5,voltage=4"}, "--power and --voltage both give the drive"},
+        {{"spl", "--box", "vented", "--vb", "25", "--fb", "40", "--sb", "20", "--vent-diameter", "5"}, "--sb and --vent-diameter both give the vent's area"},
     };
     for (const Refused& r : refused) {
         std::vector<std::string> arguments = r.arguments;
@@ -285,6 +315,145 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "out.png")) << r.message;
     }
+}
+
+TEST_F(EngineTest, ADesignSaysWhatTheCommandLineSaidOtherwise)
+{
+    // Each source says the drive and the vent once; a design's own word replaces the
+    // command line's.
+    const PlotRun run = Run({"spl", "--driver", "BETA 10", "--box", "vented", "--vb", "40", "--fb", "32",
+                             "--sb", "50", "--power", "2", "--design", "voltage=4,vent-diameter=8",
+                             "--points", "3", "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("; drive 2 W into Znom 8 ohm (4 V)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 vent of 50.26548245743669 cm2"), std::string::npos) << run.out;
+}
+
+TEST_F(EngineTest, StoredValuesThatDescribeNoDriverAreFailures)
+{
+    const struct {
+        const char* driver;
+        const char* message;
+    } stored[] = {
+        {"HUGE FS", "driver \"HUGE FS\" has fs 3e+38 Hz, outside the 5 to 200 Hz the speaker window accepts"},
+        {"LOUD", "driver \"LOUD\" has sensitivity 150 dB, outside the 75 to 115 dB"},
+        {"NO ZNOM", "driver \"NO ZNOM\" has no nominal impedance (Znom 0 ohm): a drive in watts is watts into Znom"},
+    };
+    const PlotRun volts = Run({"spl", "--driver", "NO ZNOM", "--box", "closed", "--vb", "20", "--voltage", "4", "-o", "out.csv"});
+    EXPECT_EQ(volts.exitCode, 1);
+    EXPECT_NE(volts.err.find("has no nominal impedance to turn --voltage into watts"), std::string::npos) << volts.err;
+    for (const auto& s : stored) {
+        const PlotRun run = Run({"spl", "--driver", s.driver, "--box", "closed", "--vb", "20", "-o", "out.csv"});
+        EXPECT_EQ(run.exitCode, 1) << s.driver << run.err;
+        EXPECT_NE(run.err.find(s.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "out.csv")) << s.driver;
+    }
+    // A vented box without a vent area says so as the box's, not the driver's.
+    const PlotRun noArea = Run({"max-spl", "--driver", "BETA 10", "--box", "vented", "--vb", "40", "--fb", "32",
+                                "-o", "-"});
+    ASSERT_EQ(noArea.exitCode, 0) << noArea.err;
+    EXPECT_NE(noArea.err.find("no vent area given (--sb or --vent-diameter)"), std::string::npos) << noArea.err;
+    EXPECT_EQ(noArea.err.find("has no vent area"), std::string::npos) << noArea.err;
+}
+
+TEST_F(EngineTest, ThePlaceAndTheAirAreSaidAndChangeOnlyWhatTheyShould)
+{
+    const std::vector<std::string> box = {"spl", "--driver", "BETA 10", "--box", "vented", "--vb", "40",
+                                          "--fb", "32", "--sb", "50", "--range", "10:40", "--points", "4", "-o", "-"};
+    std::vector<std::string> corner = box;
+    corner.insert(corner.end(), {"--space", "eighth", "--temperature", "0", "--humidity", "0"});
+    std::vector<std::string> cold = box;
+    cold.insert(cold.end(), {"--temperature", "0", "--humidity", "0"});
+    const PlotRun a = Run(cold), b = Run(corner), plain = Run(box);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(plain.out.find("SPL at 1 m in half space (the sensitivity's)"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.find("air at"), std::string::npos) << plain.out;
+    EXPECT_NE(b.out.find("SPL at 1 m in eighth space"), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("air at 0 C, 101.325 kPa, 0 % humidity: 1.293"), std::string::npos) << b.out;
+    // Colder air carries sound slower: the same tuning wants a shorter vent, (L + e) going
+    // as c² (331.3 / 343.2)², e = 0.91 √50.
+    const auto length = [](const std::string& out) {
+        const std::size_t at = out.find("length ") + 7;
+        return Cell(out.substr(at, out.find(' ', at) - at));
+    };
+    const double e = 0.91 * std::sqrt(50.0);
+    EXPECT_NEAR((length(a.out) + e) / (length(plain.out) + e), std::pow(331.3155 / 343.2, 2), 1e-4);
+    // A corner: 12 dB more at every frequency here, the cone as in half space.
+    const auto ra = CsvRows(a.out), rb = CsvRows(b.out);
+    ASSERT_EQ(ra.size(), rb.size());
+    for (std::size_t r = 2; r < ra.size(); ++r) {
+        EXPECT_NEAR(Cell(rb[r][2]) - Cell(ra[r][2]), 12.0412, 1e-3) << r;
+        EXPECT_EQ(rb[r][3], ra[r][3]) << r;
+        EXPECT_EQ(rb[r][6], ra[r][6]) << r;
+    }
+}
+
+TEST_F(EngineTest, WattsIntoReAndTheCoilInTheResponse)
+{
+    // 10 W into Re 5.6 ohm is √56 V; the sensitivity is for 1 W into Znom 8 ohm, √8 V, so
+    // every level is 10 log10(5.6 / 8) under that of 10 W into Znom, and the most the
+    // driver takes is counted in watts into Re: × 8 / 5.6.
+    const std::vector<std::string> box = {"spl", "--driver", "BETA 10", "--box", "closed", "--vb", "20",
+                                          "--power", "10", "--points", "5", "-o", "-"};
+    std::vector<std::string> re = box;
+    re.insert(re.end(), {"--drive-into", "re"});
+    const PlotRun znom = Run(box), intoRe = Run(re);
+    ASSERT_EQ(znom.exitCode, 0) << znom.err;
+    ASSERT_EQ(intoRe.exitCode, 0) << intoRe.err;
+    const double Re = double(5.6f);
+    EXPECT_NE(intoRe.out.find("; drive 10 W into Re 5.599999904632568 ohm (" + ShortestText(std::sqrt(10 * Re)) + " V)"),
+              std::string::npos) << intoRe.out;
+    const auto a = CsvRows(znom.out), b = CsvRows(intoRe.out);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t r = 2; r < a.size(); ++r) {
+        EXPECT_NEAR(Cell(b[r][2]) - Cell(a[r][2]), 10 * std::log10(Re / 8), 1e-9) << r;
+        EXPECT_NEAR(Cell(b[r][6]) / Cell(a[r][6]), 8 / Re, 1e-9) << r;
+    }
+
+    // The coil in the response: needs the extended values, and with Le 0 changes nothing.
+    const PlotRun none = Run({"spl", "--driver", "BETA 10", "--box", "closed", "--vb", "20", "--electrical",
+                              "full", "-o", "coil.csv"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("for the voice coil in the response (--electrical full)"), std::string::npos) << none.err;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "coil.csv"));
+    {
+        std::ofstream extra(std::filesystem::path(Dir()) / "data.z20-extra.csv");
+        extra << "name,Qes,Qms,Re,Le\nBETA 10,0.5,4.5,5.5,0\n";
+    }
+    std::vector<std::string> full = box;
+    full.insert(full.end(), {"--electrical", "full"});
+    const PlotRun coil = Run(full);
+    ASSERT_EQ(coil.exitCode, 0) << coil.err;
+    EXPECT_NE(coil.out.find("V) across the voice coil's impedance"), std::string::npos) << coil.out;
+    const auto c = CsvRows(coil.out);
+    ASSERT_EQ(c.size(), a.size());
+    for (std::size_t r = 2; r < a.size(); ++r)
+        EXPECT_EQ(c[r], a[r]) << r;
+}
+
+TEST_F(EngineTest, TheHashLineSaysWhereTheResponseSagsUnderMinus3dB)
+{
+    // fs 40 Hz, Qts 0.2, Vas 30 l in 10 l at 53 Hz: the response dips under -3 dB above the
+    // tuning, comes back and falls. f3 stays the highest crossing; the sag is said beside it.
+    const PlotRun sag = Run({"spl", "--driver", "LOW QTS", "--box", "vented", "--vb", "10", "--fb", "53", "--sb",
+                             "10", "-o", "-"});
+    ASSERT_EQ(sag.exitCode, 0) << sag.err;
+    const std::string line = sag.out.substr(0, sag.out.find('\n'));
+    const auto value = [&](const std::string& key) {
+        const std::size_t at = line.find(key + "=");
+        return at == std::string::npos ? NAN : Cell(line.substr(at + key.size() + 1, line.find(' ', at) - at - key.size() - 1));
+    };
+    EXPECT_GT(value("f3_Hz"), 100) << line;
+    EXPECT_LT(value("sag_dB"), -3) << line;
+    EXPECT_GT(value("sag_dB"), -3.5) << line;
+    EXPECT_GT(value("sag_Hz"), 53) << line;
+    EXPECT_LT(value("sag_Hz"), value("f3_Hz")) << line;
+    // A box that falls once says nothing of a sag.
+    const PlotRun plain = Run({"spl", "--driver", "LOW QTS", "--box", "closed", "--vb", "10", "-o", "-"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("sag_dB"), std::string::npos);
 }
 
 } // namespace

@@ -12,8 +12,12 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTest>
+
+#include <complex>
+#include <fstream>
 
 #include <sstream>
 
@@ -148,4 +152,18 @@ TEST_F(StudioTest, AnExtendedValueIsSavedThroughTheStoreButNeverWhileZundaRuns)
     QTest::keyClicks(bl, QStringLiteral("lots"));
     QTest::keyClick(bl, Qt::Key_Return);
     EXPECT_EQ(Read(Path("data.z20-extra.csv")), after);
+}
+
+TEST_F(StudioTest, F5ReadsWhatZundaDbWroteSince)
+{
+    window->Document().Reset(TwoDesigns());
+    const int before = window->Drivers()->List()->count();
+    // Another program changes a driver's extended value: after F5 the impedance follows it.
+    std::ofstream(Path("data.z20-extra.csv"), std::ios::binary) << "name,Qes,Qms,Re,Le\nALPHA 8,0.5,4.1,5.8,0.6\n";
+    const double oldPeak = window->Worked()[0].result.impedance.empty() ? 0 : std::abs(window->Worked()[0].result.impedance[0]);
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(window->Drivers()->List()->count(), before);
+    EXPECT_EQ(window->Drivers()->ExtraField(Extra::Qes)->text(), QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("5"));
+    ASSERT_FALSE(window->Worked()[0].result.impedance.empty());
+    EXPECT_NE(std::abs(window->Worked()[0].result.impedance[0]), oldPeak);
 }

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -21,29 +22,28 @@
 namespace {
 
 /// Answers the next message box with the button, and only that one; records its text.
-/// Polls, because the box runs its own event loop.
+/// Polls, because the box runs its own event loop; stops when it goes out of scope.
 struct Answerer {
     QString text;
     int boxes = 0;
+    QTimer timer;
 };
 
-std::shared_ptr<Answerer> AnswerBoxes(QMessageBox::StandardButton button)
+std::unique_ptr<Answerer> AnswerBoxes(QMessageBox::StandardButton button)
 {
-    auto seen = std::make_shared<Answerer>();
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [seen, button, timer] {
+    auto seen = std::make_unique<Answerer>();
+    Answerer* answerer = seen.get();
+    seen->timer.setInterval(10);
+    QObject::connect(&seen->timer, &QTimer::timeout, [answerer, button] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        ++seen->boxes;
-        seen->text = box->text();
-        timer->stop();
+        ++answerer->boxes;
+        answerer->text = box->text();
+        answerer->timer.stop();
         QTest::mouseClick(box->button(button), Qt::LeftButton);
     });
-    timer->start();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, timer, &QObject::deleteLater);
-    QTimer::singleShot(5000, timer, [timer] { timer->deleteLater(); });
+    seen->timer.start();
     return seen;
 }
 
@@ -51,14 +51,15 @@ std::vector<StudioDesign> SampleDesigns()
 {
     StudioDesign closed = NewDesign(0);
     closed.driver = "BETA 10";
-    closed.settings = {{"box", "closed"}, {"vb", "22.5"}, {"voltage", "2.83"}, {"highpass", "18:0.5"},
-                       {"highpass", "25"}};
+    closed.settings = {{"box", "closed"}, {"vb", "22.5"},         {"qa", "5"},         {"voltage", "2.83"},
+                       {"space", "quarter"}, {"highpass", "18:0.5"}, {"highpass", "25"}};
     StudioDesign vented = NewDesign(1);
     vented.driver = "ALPHA 8";
     vented.label = "ported, \"quoted\" ü";
     vented.colour = QColor(12, 34, 56);
     vented.settings = {{"box", "vented"}, {"vb", "40"}, {"fb", "32"}, {"vent-diameter", "7.5"}, {"vents", "2"},
-                       {"ql", "7"}, {"vent-limit", "20"}, {"power", "10"}, {"lt", "40:0.9:25:0.707"}};
+                       {"ql", "7"}, {"vent-limit", "20"}, {"power", "10"}, {"drive-into", "re"},
+                       {"electrical", "full"}, {"lt", "40:0.9:25:0.707"}, {"room", "5x4x2.5"}};
     return {closed, vented};
 }
 
@@ -139,6 +140,7 @@ TEST_F(StudioTest, WhatIsNoProjectIsRefusedAndTheDesignsStay)
 TEST_F(StudioTest, AnUntouchedWindowClosesWithoutAQuestionAndAChangedOneAsks)
 {
     auto seen = AnswerBoxes(QMessageBox::Cancel);
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(window->close());
     QTest::qWait(30);
     EXPECT_EQ(seen->boxes, 0);
@@ -146,7 +148,7 @@ TEST_F(StudioTest, AnUntouchedWindowClosesWithoutAQuestionAndAChangedOneAsks)
     window = OpenWindow();
     Action(*window, "addDesign")->trigger();
     ASSERT_TRUE(window->Document().Modified());
-    EXPECT_TRUE(window->windowTitle().contains(QLatin1String("[*]")) || window->isWindowModified());
+    EXPECT_TRUE(window->isWindowModified());
     EXPECT_FALSE(window->close());
     EXPECT_EQ(seen->boxes, 1);
     EXPECT_TRUE(window->isVisible());
@@ -184,4 +186,19 @@ TEST_F(StudioTest, SavingGoesThroughTheSafeReplaceAndKeepsTheOldFileOnFailure)
     ASSERT_TRUE(window->SaveProject(QString::fromStdString(path), error)) << error.toStdString();
     EXPECT_NE(Read(path), old);
     EXPECT_FALSE(window->Document().Modified());
+}
+
+TEST_F(StudioTest, ALabelFromAProjectIsShownAsTextNeverAsMarkup)
+{
+    StudioDesign design = NewDesign(0);
+    design.label = "<b>bold</b> <img src=\"/etc/passwd\">";
+    window->Document().Reset({design});
+    // No driver yet: the notes name the design by its label.
+    const QLabel* notes = nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->text().contains(QLatin1String("<b>bold</b>")))
+            notes = label;
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->Readout()->textFormat(), Qt::PlainText);
 }

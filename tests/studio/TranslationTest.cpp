@@ -33,8 +33,8 @@ public:
     QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
     {
         const QString found = czech.translate(context, source, disambiguation, n);
-        static const QSet<QString> ours = {"BoxPanel", "DesignEditor", "DriverPanel", "PlotView", "StudioDocument",
-                                           "StudioWindow"};
+        static const QSet<QString> ours = {"BoxPanel",     "DesignEditor",   "DriverPanel", "PlotView",
+                                           "ProjectFiles", "StudioDocument", "StudioWindow"};
         if (found.isEmpty() && ours.contains(QString::fromLatin1(context)))
             missing.insert(QString::fromLatin1(context) + QStringLiteral(": ") + QString::fromUtf8(source));
         return found;
@@ -103,7 +103,7 @@ TEST_F(StudioTest, UnderCzechEveryTextOfTheWindowIsTranslated)
         for (int i = 0; i < 10; ++i)
             Action(*w, "removeDesign")->trigger();
         EXPECT_EQ(w->menuBar()->actions().front()->text(), QStringLiteral("&Soubor"));
-        EXPECT_EQ(w->Graphs()->tabText(0), QStringLiteral("&Kmitočtová charakteristika"));
+        EXPECT_EQ(w->Graphs()->tabText(0), QStringLiteral("Kmitočtová charakteristika"));
 
         // The question at close has Qt's own buttons, in Czech too.
         QString save, cancel;

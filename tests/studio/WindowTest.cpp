@@ -3,6 +3,7 @@
 
 #include "StudioFixture.h"
 
+#include "cli/plot/EngineGraphs.h"
 #include "zunda-studio/DesignEditor.h"
 #include "zunda-studio/DriverPanel.h"
 #include "zunda-studio/PlotView.h"
@@ -12,18 +13,26 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
+#include <map>
+#include <functional>
 
 namespace {
 
@@ -40,6 +49,22 @@ QDoubleSpinBox* Spin(StudioWindow& w, const char* name)
         if (spin->accessibleName() == Shown(name))
             return spin;
     return nullptr;
+}
+
+QCheckBox* Check(StudioWindow& w, const char* name)
+{
+    for (QCheckBox* check : w.Editor()->findChildren<QCheckBox*>())
+        if (check->accessibleName() == Shown(name))
+            return check;
+    return nullptr;
+}
+
+/// Clicks a check box on its box, where a click toggles it (the row beside its text does
+/// not).
+void Toggle(QCheckBox* check)
+{
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->height() / 2, check->height() / 2));
 }
 
 QComboBox* Combo(StudioWindow& w, const char* name)
@@ -127,46 +152,98 @@ TEST_F(StudioTest, SearchNarrowsOverNamesAndSourceNamesAndAClickChoosesTheDriver
 
 TEST_F(StudioTest, ThePlottedPointsOfEveryGraphAreTheEnginesTable)
 {
-    ClickDriver(*window, QStringLiteral("ALPHA 8"));
-    MakeVented(*window);
-    TypeValue(Spin(*window, "Drive"), QStringLiteral("10"));
-    const StudioDesign& design = window->Document().Designs()[0];
-    EXPECT_EQ(DesignArgument(design), "driver=ALPHA 8,box=vented,vb=40,fb=32,power=10");
-    const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const auto rows = CsvRows(run.out);
-    ASSERT_EQ(rows.size(), 2u + 200u);
-    // design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB
     const struct {
-        int tab;
-        int column;
-    } graphs[] = {{0, 2}, {1, 3}, {2, 4}, {3, 7}, {4, 6}, {5, 5}};
-    QTabBar* tabs = window->Graphs();
-    for (const auto& g : graphs) {
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(g.tab).center());
-        ASSERT_EQ(tabs->currentIndex(), g.tab);
-        const auto& curves = window->Plot()->Curves();
-        ASSERT_EQ(curves.size(), 1u);
-        ASSERT_EQ(curves[0].f.size(), 200u);
-        for (std::size_t i = 0; i < 200; ++i) {
-            EXPECT_EQ(curves[0].f[i], Cell(rows[2 + i][1])) << g.tab << " row " << i;
-            const double expected = Cell(rows[2 + i][std::size_t(g.column)]);
-            if (std::isnan(expected))
-                EXPECT_TRUE(std::isnan(curves[0].value[i])) << g.tab << " row " << i;
-            else
-                EXPECT_EQ(curves[0].value[i], expected) << g.tab << " row " << i;
+        const char* box;
+        std::function<void(StudioWindow&)> edit;
+        const char* argument;
+    } cases[] = {
+        {"vented",
+         [](StudioWindow& w) {
+             MakeVented(w);
+             TypeValue(Spin(w, "Drive"), QStringLiteral("10"));
+         },
+         "driver=ALPHA 8,box=vented,vb=40,fb=32,power=10"},
+        {"closed with a high-pass",
+         [](StudioWindow& w) {
+             TypeValue(Spin(w, "Net volume in litres"), QStringLiteral("15"));
+             Toggle(Check(w, "First high-pass filter"));
+             TypeValue(Spin(w, "First high-pass frequency in Hz"), QStringLiteral("25"));
+         },
+         "driver=ALPHA 8,box=closed,vb=15,power=1,highpass=25:0.707"},
+        {"closed, absorbing, in a corner, watts into Re, the coil's inductance left out",
+         [](StudioWindow& w) {
+             Toggle(Check(w, "Absorption losses of a closed box"));
+             TypeValue(Spin(w, "Absorption Q"), QStringLiteral("5"));
+             QComboBox* space = Combo(w, "Radiation space");
+             space->setFocus();
+             QTest::keyClick(space, Qt::Key_End);
+             QComboBox* drive = Combo(w, "Drive given as");
+             drive->setFocus();
+             QTest::keyClick(drive, Qt::Key_End);
+         },
+         "driver=ALPHA 8,box=closed,vb=20,qa=5,power=1,drive-into=re,space=eighth"},
+        {"free air",
+         [](StudioWindow& w) {
+             QComboBox* box = Combo(w, "Box type");
+             box->setFocus();
+             QTest::keyClick(box, Qt::Key_Down);
+             QTest::keyClick(box, Qt::Key_Down);
+         },
+         "driver=ALPHA 8,box=free-air,power=1"},
+    };
+    for (const auto& c : cases) {
+        window->Document().Reset({});
+        ClickDriver(*window, QStringLiteral("ALPHA 8"));
+        c.edit(*window);
+        const StudioDesign& design = window->Document().Designs()[0];
+        ASSERT_EQ(DesignArgument(design), c.argument) << c.box;
+        QTabBar* tabs = window->Graphs();
+        if (design.Setting("box") == std::optional<std::string>("free-air")) {
+            // zunda-plot draws nothing but the impedance of a driver in free air; neither
+            // does the studio.
+            EXPECT_EQ(Plot({"spl", "--design", DesignArgument(design), "-o", "-"}).exitCode, 2);
+            for (int tab = 0; tab < 6; ++tab) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+                EXPECT_TRUE(window->Plot()->Curves().empty()) << tab;
+            }
+        } else {
+            const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const auto rows = CsvRows(run.out);
+            ASSERT_EQ(rows.size(), 2u + 200u) << c.box;
+            // design,f_Hz,spl_dB,excursion_mm,vent_speed_m_s,group_delay_ms,max_power_W,max_spl_dB
+            const struct {
+                int tab;
+                int column;
+            } graphs[] = {{0, 2}, {1, 3}, {2, 4}, {3, 7}, {4, 6}, {5, 5}};
+            for (const auto& g : graphs) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(g.tab).center());
+                ASSERT_EQ(tabs->currentIndex(), g.tab);
+                const auto& curves = window->Plot()->Curves();
+                ASSERT_EQ(curves.size(), 1u) << c.box;
+                ASSERT_EQ(curves[0].f.size(), 200u);
+                for (std::size_t i = 0; i < 200; ++i) {
+                    EXPECT_EQ(curves[0].f[i], Cell(rows[2 + i][1])) << c.box << " " << g.tab << " row " << i;
+                    const double expected = Cell(rows[2 + i][std::size_t(g.column)]);
+                    if (std::isnan(expected))
+                        EXPECT_TRUE(std::isnan(curves[0].value[i])) << c.box << " " << g.tab << " row " << i;
+                    else
+                        EXPECT_EQ(curves[0].value[i], expected) << c.box << " " << g.tab << " row " << i;
+                }
+            }
         }
+        // The impedance graph holds zunda-plot's impedance table.
+        QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+        ASSERT_EQ(tabs->currentIndex(), 6);
+        const CommandRun impedance = Plot({"impedance", "--design", DesignArgument(design), "-o", "-"});
+        ASSERT_EQ(impedance.exitCode, 0) << impedance.err;
+        const auto zrows = CsvRows(impedance.out);
+        ASSERT_EQ(zrows.size(), 2u + 200u);
+        ASSERT_EQ(window->Plot()->Curves().size(), 1u);
+        for (std::size_t i = 0; i < 200; ++i)
+            EXPECT_NEAR(window->Plot()->Curves()[0].value[i], Cell(zrows[2 + i][2]), 1e-12 * Cell(zrows[2 + i][2]))
+                << c.box;
     }
-    // The impedance graph holds zunda-plot's impedance table.
-    QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
-    ASSERT_EQ(tabs->currentIndex(), 6);
-    const CommandRun impedance = Plot({"impedance", "--design", DesignArgument(design), "-o", "-"});
-    ASSERT_EQ(impedance.exitCode, 0) << impedance.err;
-    const auto zrows = CsvRows(impedance.out);
-    ASSERT_EQ(zrows.size(), 2u + 200u);
-    ASSERT_EQ(window->Plot()->Curves().size(), 1u);
-    for (std::size_t i = 0; i < 200; ++i)
-        EXPECT_NEAR(window->Plot()->Curves()[0].value[i], Cell(zrows[2 + i][2]), 1e-12 * Cell(zrows[2 + i][2]));
 }
 
 TEST_F(StudioTest, TheGraphsMarkF3AndTheLimitsAndTheCursorReadsEveryDesign)
@@ -203,6 +280,21 @@ TEST_F(StudioTest, TheGraphsMarkF3AndTheLimitsAndTheCursorReadsEveryDesign)
     EXPECT_TRUE(readout.startsWith(QStringLiteral("f = ")) || readout.startsWith(QStringLiteral("f ="))) << readout.toStdString();
     for (const PlotCurve& c : plot->Curves())
         EXPECT_TRUE(readout.contains(c.label)) << readout.toStdString();
+
+    // Without a mouse: Home, End and the arrows walk the sweep's points.
+    plot->setFocus();
+    const std::vector<double>& f = plot->Curves()[0].f;
+    const struct {
+        Qt::Key key;
+        double frequency;
+    } steps[] = {{Qt::Key_Home, f.front()}, {Qt::Key_Right, f[1]}, {Qt::Key_Right, f[2]}, {Qt::Key_Left, f[1]},
+                 {Qt::Key_Left, f[0]}, {Qt::Key_Left, f[0]}, {Qt::Key_End, f.back()}, {Qt::Key_Right, f.back()}};
+    for (const auto& step : steps) {
+        QTest::keyClick(plot, step.key);
+        ASSERT_TRUE(plot->CursorFrequency());
+        EXPECT_EQ(*plot->CursorFrequency(), step.frequency);
+        EXPECT_EQ(window->Readout()->text(), plot->ReadoutText());
+    }
 }
 
 TEST_F(StudioTest, DesignsAreAddedDuplicatedRenamedColouredRemovedUpToEight)
@@ -306,4 +398,145 @@ TEST_F(StudioTest, EveryActionHasItsOwnShortcutAndEveryControlAName)
         EXPECT_FALSE(w->accessibleName().isEmpty() && (!button || button->text().isEmpty()))
             << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
+}
+
+TEST_F(StudioTest, TheTabsAreZundaPlotsGraphsAndEachDrawsEveryDesignInItsColour)
+{
+    const auto rows = EngineGraphs();
+    ASSERT_EQ(std::size_t(window->Graphs()->count()), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QTest::mouseClick(window->Graphs(), Qt::LeftButton, {}, window->Graphs()->tabRect(int(i)).center());
+        EXPECT_EQ(window->Plot()->Graph(), rows[i].graph) << rows[i].name;
+    }
+    // Two designs of ALPHA 8, whose extended values give its impedance too: each graph's
+    // client area holds pixels of both colours, and of neither before a driver is chosen.
+    window->Document().Reset({});
+    QTest::mouseClick(window->Graphs(), Qt::LeftButton, {}, window->Graphs()->tabRect(0).center());
+    const auto Count = [&](const QColor& colour) {
+        const QImage image = window->Plot()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    EXPECT_EQ(Count(PlaceColour(0)), 0);
+    ClickDriver(*window, QStringLiteral("ALPHA 8"));
+    MakeVented(*window);
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    TypeValue(Spin(*window, "Net volume in litres"), QStringLiteral("15"));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QTest::mouseClick(window->Graphs(), Qt::LeftButton, {}, window->Graphs()->tabRect(int(i)).center());
+        EXPECT_GT(Count(PlaceColour(0)), 50) << rows[i].name;
+        EXPECT_GT(Count(PlaceColour(1)), 50) << rows[i].name;
+    }
+}
+
+TEST_F(StudioTest, RecentProjectsReopenFromTheMenuAndCtrlFFindsADriver)
+{
+    window->Document().Add(NewDesign(1));
+    QString error;
+    const QString path = QString::fromStdString(Path("recent.zstudio"));
+    ASSERT_TRUE(window->SaveProject(path, error)) << error.toStdString();
+    auto other = OpenWindow();
+    QMenu* recent = nullptr;
+    for (QMenu* menu : other->menuBar()->findChildren<QMenu*>())
+        if (menu->title() == QCoreApplication::translate("StudioWindow", "Recent pro&jects"))
+            recent = menu;
+    ASSERT_NE(recent, nullptr);
+    emit recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_TRUE(recent->actions().front()->text().endsWith(QFileInfo(path).absoluteFilePath()));
+    recent->actions().front()->trigger();
+    EXPECT_EQ(other->Document().Designs().size(), 2u);
+    EXPECT_EQ(other->ProjectPath(), QFileInfo(path).absoluteFilePath());
+
+    QTest::keyClick(other.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(other->Drivers()->SearchField()->hasFocus());
+    QTest::keyClicks(other->Drivers()->SearchField(), QStringLiteral("zeta"));
+    EXPECT_EQ(Visible(other->Drivers()->List()), QStringList{QStringLiteral("ZETA HIGHQ")});
+    other->close();
+}
+
+TEST_F(StudioTest, TheMoreFieldTakesOnlyEngineSettingsTheOtherFieldsLeaveOpen)
+{
+    ClickDriver(*window, QStringLiteral("BETA 10"));
+    const StudioDesign before = window->Document().Designs()[0];
+    QLineEdit* more = window->Editor()->MoreField();
+    for (const char* typed : {"vb=30", "frobnicate=1", "box", "label=x", "driver=ALPHA 8", "room=big"}) {
+        more->setFocus();
+        QTest::keyClick(more, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(more, QString::fromLatin1(typed));
+        QTest::keyClick(more, Qt::Key_Return);
+        EXPECT_EQ(window->Document().Designs()[0], before) << typed;
+        EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty()) << typed;
+        window->statusBar()->clearMessage();
+    }
+    // A setting of the engine that no field sets goes in, and the curve is zunda-plot's.
+    const double before100 = window->Worked()[0].result.points[100].spl;
+    QTest::keyClick(more, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(more, QStringLiteral("room=5x4x2.5, temperature=30"));
+    QTest::keyClick(more, Qt::Key_Return);
+    const StudioDesign& design = window->Document().Designs()[0];
+    EXPECT_EQ(design.Setting("room"), std::optional<std::string>("5x4x2.5"));
+    EXPECT_EQ(design.Setting("temperature"), std::optional<std::string>("30"));
+    EXPECT_NE(window->Worked()[0].result.points[100].spl, before100);
+    const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 202u);
+    for (std::size_t i = 0; i < 200; ++i)
+        EXPECT_EQ(window->Worked()[0].result.points[i].spl, Cell(rows[2 + i][2])) << i;
+    // Shown again as it was typed, with what the fields hold beside it.
+    window->Document().Add(NewDesign(1));
+    window->Document().SetCurrent(0);
+    EXPECT_EQ(more->text(), QStringLiteral("room=5x4x2.5,temperature=30"));
+}
+
+TEST_F(StudioTest, EveryMnemonicOfTheWindowIsItsOwn)
+{
+    // Alt and a letter reaches one control, in either language: the menu bar's titles, the
+    // editor's and the driver panel's labels, boxes and buttons.
+    std::map<QChar, QString> taken;
+    const auto Take = [&](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size() || text[at + 1] == QLatin1Char('&'))
+            return;
+        const QChar key = text[at + 1].toLower();
+        EXPECT_EQ(taken.count(key), 0u) << "Alt+" << QString(key).toStdString() << ": " << text.toStdString()
+                                         << " and " << (taken.count(key) ? taken[key].toStdString() : "");
+        taken[key] = text;
+    };
+    for (QAction* action : window->menuBar()->actions())
+        Take(action->text());
+    for (int i = 0; i < window->Graphs()->count(); ++i)
+        Take(window->Graphs()->tabText(i));
+    for (QWidget* panel : {static_cast<QWidget*>(window->Editor()), static_cast<QWidget*>(window->Drivers())}) {
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            Take(label->text());
+        for (QAbstractButton* button : panel->findChildren<QAbstractButton*>())
+            Take(button->text());
+    }
+    EXPECT_GE(taken.size(), 10u);
+    // Within each menu, each item's letter is its own too.
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        taken.clear();
+        for (QAction* action : menu->actions())
+            Take(action->text());
+    }
+}
+
+TEST_F(StudioTest, TheNextWindowOpensWithThePanelsAsTheLastWasLeft)
+{
+    auto* boxDock = window->findChild<QDockWidget*>(QStringLiteral("boxDock"));
+    ASSERT_NE(boxDock, nullptr);
+    ASSERT_TRUE(boxDock->isVisible());
+    boxDock->close();
+    window->resize(window->minimumSizeHint().width() + 50, 700);
+    const QSize left = window->size();
+    ASSERT_TRUE(window->close());
+    window = OpenWindow();
+    EXPECT_FALSE(window->findChild<QDockWidget*>(QStringLiteral("boxDock"))->isVisible());
+    EXPECT_EQ(window->size(), left);
 }

@@ -263,6 +263,37 @@ TEST(SimCutoffs, EmptyWhereTheRangeHasNone)
     EXPECT_NEAR(inside.f3, fc * std::sqrt(x2), 1e-6);
 }
 
+TEST(SimCutoffs, ASagUnderMinus3dBIsReportedBesideTheHighestCrossing)
+{
+    // A low-Qts driver tuned low: the response dips under −3 dB above fb, comes back and
+    // falls for good below it. f3 stays the highest crossing; the sag is the lowest level
+    // from the lowest crossing up to f3, here found again on a dense sweep of the same box.
+    Design d = VentedDesign(40, 0.2, 3.0, 53.0 / 40, inf);
+    const Cutoffs c = FindCutoffs(d, LogSweep(10, 1000, 200));
+    const TransferFunction h = SystemResponse(d);
+    std::vector<double> crossings;
+    double lowest = inf, where = 0;
+    const std::vector<double> dense = LogSweep(10, 1000, 200000);
+    for (std::size_t i = 1; i < dense.size(); ++i) {
+        if ((Db(h, dense[i]) > -3) != (Db(h, dense[i - 1]) > -3))
+            crossings.push_back(dense[i]);
+        if (!crossings.empty() && dense[i] < c.f3 && Db(h, dense[i]) < lowest) {
+            lowest = Db(h, dense[i]);
+            where = dense[i];
+        }
+    }
+    ASSERT_EQ(crossings.size(), 3u);
+    EXPECT_NEAR(c.f3, crossings.back(), crossings.back() * 1e-4);
+    EXPECT_LT(c.sagDb, -3.0);
+    EXPECT_NEAR(c.sagDb, lowest, 1e-6);
+    EXPECT_NEAR(c.sagF, where, where * 1e-3);
+
+    // One crossing, no sag.
+    const Cutoffs plain = FindCutoffs(ClosedDesign(), LogSweep(10, 1000, 200));
+    EXPECT_TRUE(std::isnan(plain.sagDb));
+    EXPECT_TRUE(std::isnan(plain.sagF));
+}
+
 TEST(SimVent, LengthIsTheEnclosureWindowsForOneVent)
 {
     Box box{BoxKind::Vented, 50, 29.69, 24, 1, inf};

@@ -15,6 +15,10 @@
         <source>No box</source>
         <translation>Žádná skříň</translation>
     </message>
+    <message>
+        <source>A driver in free air has no box to build.</source>
+        <translation>Reproduktor ve volném prostoru nemá skříň ke stavbě.</translation>
+    </message>
 </context>
 <context>
     <name>DesignEditor</name>
@@ -28,7 +32,7 @@
     </message>
     <message>
         <source>&amp;Name:</source>
-        <translation>&amp;Název:</translation>
+        <translation>Ná&amp;zev:</translation>
     </message>
     <message>
         <source>Closed box</source>
@@ -44,7 +48,7 @@
     </message>
     <message>
         <source>&amp;Box:</source>
-        <translation>&amp;Skříň:</translation>
+        <translation>&amp;Typ skříně:</translation>
     </message>
     <message>
         <source>Net volume in litres</source>
@@ -99,12 +103,8 @@
         <translation>× </translation>
     </message>
     <message>
-        <source>V&amp;ent:</source>
-        <translation>Ná&amp;trubek:</translation>
-    </message>
-    <message>
         <source>&amp;Leakage</source>
-        <translation>&amp;Netěsnost</translation>
+        <translation>N&amp;etěsnost</translation>
     </message>
     <message>
         <source>Leakage losses</source>
@@ -131,10 +131,6 @@
         <translation> m/s</translation>
     </message>
     <message>
-        <source>Vent speed &amp;limit:</source>
-        <translation>&amp;Mez rychlosti v nátrubku:</translation>
-    </message>
-    <message>
         <source>power into Znom [W]</source>
         <translation>výkon do Znom [W]</translation>
     </message>
@@ -149,14 +145,6 @@
     <message>
         <source>Drive</source>
         <translation>Buzení</translation>
-    </message>
-    <message>
-        <source>&amp;Drive:</source>
-        <translation>&amp;Buzení:</translation>
-    </message>
-    <message>
-        <source>&amp;High-pass</source>
-        <translation>&amp;Horní propust</translation>
     </message>
     <message>
         <source>First high-pass filter</source>
@@ -177,10 +165,6 @@
     <message>
         <source>Filter 1:</source>
         <translation>Filtr 1:</translation>
-    </message>
-    <message>
-        <source>H&amp;igh-pass</source>
-        <translation>Ho&amp;rní propust</translation>
     </message>
     <message>
         <source>Second high-pass filter</source>
@@ -245,6 +229,102 @@
     <message>
         <source> cm²</source>
         <translation> cm²</translation>
+    </message>
+    <message>
+        <source>Free air, no box</source>
+        <translation>Volný prostor, bez skříně</translation>
+    </message>
+    <message>
+        <source>More settings</source>
+        <translation>Další nastavení</translation>
+    </message>
+    <message>
+        <source>key=value, as zunda-plot&apos;s --design takes them</source>
+        <translation>klíč=hodnota, jak je bere --design programu zunda-plot</translation>
+    </message>
+    <message>
+        <source>Settings of the engine that no field above sets, as zunda-plot&apos;s --design takes them</source>
+        <translation>Nastavení výpočtu, která nenastavuje žádné pole výše, jak je bere --design programu zunda-plot</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no setting of the engine that the fields above leave open.</source>
+        <translation>„%1“ není nastavení výpočtu, které pole výše nechávají volné.</translation>
+    </message>
+    <message>
+        <source>&amp;More:</source>
+        <translation>&amp;Další:</translation>
+    </message>
+    <message>
+        <source>Vent si&amp;ze:</source>
+        <translation>Nátr&amp;ubek:</translation>
+    </message>
+    <message>
+        <source>Vent &amp;speed limit:</source>
+        <translation>&amp;Mez rychlosti v nátrubku:</translation>
+    </message>
+    <message>
+        <source>D&amp;rive:</source>
+        <translation>&amp;Buzení:</translation>
+    </message>
+    <message>
+        <source>High-pass &amp;1</source>
+        <translation>Horní propust &amp;1</translation>
+    </message>
+    <message>
+        <source>High-pass &amp;2</source>
+        <translation>Horní propust &amp;2</translation>
+    </message>
+    <message>
+        <source>&amp;Absorption</source>
+        <translation>&amp;Absorpce</translation>
+    </message>
+    <message>
+        <source>Absorption losses of a closed box</source>
+        <translation>Absorpční ztráty uzavřené skříně</translation>
+    </message>
+    <message>
+        <source>Absorption Q</source>
+        <translation>Činitel jakosti absorpce QA</translation>
+    </message>
+    <message>
+        <source>QA </source>
+        <translation>QA </translation>
+    </message>
+    <message>
+        <source>power into Re [W]</source>
+        <translation>výkon do Re [W]</translation>
+    </message>
+    <message>
+        <source>Voice &amp;coil&apos;s inductance in the response</source>
+        <translation>Indukčnost &amp;cívky v odezvě</translation>
+    </message>
+    <message>
+        <source>Voice coil&apos;s inductance in the response</source>
+        <translation>Indukčnost cívky v odezvě</translation>
+    </message>
+    <message>
+        <source>half space, in a wall (as rated)</source>
+        <translation>poloprostor, ve stěně (jak je udána citlivost)</translation>
+    </message>
+    <message>
+        <source>full space, standing free</source>
+        <translation>plný prostor, volně stojící</translation>
+    </message>
+    <message>
+        <source>quarter space, wall and floor</source>
+        <translation>čtvrtprostor, stěna a podlaha</translation>
+    </message>
+    <message>
+        <source>eighth space, in a corner</source>
+        <translation>osminový prostor, v rohu</translation>
+    </message>
+    <message>
+        <source>Radiation space</source>
+        <translation>Prostor vyzařování</translation>
+    </message>
+    <message>
+        <source>S&amp;pace:</source>
+        <translation>&amp;Prostor:</translation>
     </message>
 </context>
 <context>
@@ -342,6 +422,33 @@
     </message>
 </context>
 <context>
+    <name>ProjectFiles</name>
+    <message>
+        <source>Open project</source>
+        <translation>Otevřít projekt</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Žádné nedávné projekty</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Neuložené změny</translation>
+    </message>
+    <message>
+        <source>The project has changes that are not saved. Save them?</source>
+        <translation>Projekt má neuložené změny. Uložit je?</translation>
+    </message>
+    <message>
+        <source>Zunda Studio projects (%1)</source>
+        <translation>Projekty Zunda Studio (%1)</translation>
+    </message>
+    <message>
+        <source>Save project</source>
+        <translation>Uložit projekt</translation>
+    </message>
+</context>
+<context>
     <name>StudioDocument</name>
     <message>
         <source>Edit design</source>
@@ -384,7 +491,7 @@
     </message>
     <message>
         <source>Max &amp;power</source>
-        <translation>Největší &amp;výkon</translation>
+        <translation>&amp;Mezní buzení</translation>
     </message>
     <message>
         <source>&amp;Group delay</source>
@@ -476,7 +583,7 @@
     </message>
     <message>
         <source>Export &amp;picture…</source>
-        <translation>Exportovat &amp;obrázek…</translation>
+        <translation>Exportovat o&amp;brázek…</translation>
     </message>
     <message>
         <source>Export &amp;table (CSV)…</source>
@@ -560,7 +667,7 @@
     </message>
     <message>
         <source>Recent pro&amp;jects</source>
-        <translation>Nedávné pro&amp;jekty</translation>
+        <translation>Ne&amp;dávné projekty</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -611,30 +718,6 @@
         <translation>%1[*] — Zunda Studio</translation>
     </message>
     <message>
-        <source>Open project</source>
-        <translation>Otevřít projekt</translation>
-    </message>
-    <message>
-        <source>No recent projects</source>
-        <translation>Žádné nedávné projekty</translation>
-    </message>
-    <message>
-        <source>Unsaved changes</source>
-        <translation>Neuložené změny</translation>
-    </message>
-    <message>
-        <source>The project has changes that are not saved. Save them?</source>
-        <translation>Projekt má neuložené změny. Uložit je?</translation>
-    </message>
-    <message>
-        <source>Zunda Studio projects (%1)</source>
-        <translation>Projekty Zunda Studio (%1)</translation>
-    </message>
-    <message>
-        <source>Save project</source>
-        <translation>Uložit projekt</translation>
-    </message>
-    <message>
         <source>Pictures (*.png *.svg *.pdf)</source>
         <translation>Obrázky (*.png *.svg *.pdf)</translation>
     </message>
@@ -661,6 +744,26 @@
     <message>
         <source>Written: %1</source>
         <translation>Zapsáno: %1</translation>
+    </message>
+    <message>
+        <source>A driver in free air has no box to build.</source>
+        <translation>Reproduktor ve volném prostoru nemá skříň ke stavbě.</translation>
+    </message>
+    <message>
+        <source>%1: in free air, only the impedance is drawn.</source>
+        <translation>%1: ve volném prostoru se kreslí jen impedance.</translation>
+    </message>
+    <message>
+        <source>Read the &amp;database again</source>
+        <translation>&amp;Znovu načíst databázi</translation>
+    </message>
+    <message>
+        <source>Read the database again</source>
+        <translation>Znovu načíst databázi</translation>
+    </message>
+    <message>
+        <source>Read %1: %2 drivers.</source>
+        <translation>Načteno %1: %2 reproduktorů.</translation>
     </message>
 </context>
 </TS>
