@@ -91,6 +91,22 @@ CASES = [
     ("the studio includes one of Zunda's windows",
      {"zunda-studio/Plot.cpp": '#include "graphs/GraphWindow.h"\n'},
      ["zunda-studio/Plot.cpp includes graphs/GraphWindow.h, but zunda-studio/ does not stand on graphs/"]),
+    ("a test injects faults into the file layer",
+     {"tests/files/FileTest.cpp": '#include "files/testing/Faults.h"\n'}, []),
+    ("the file layer's own code includes its test seam",
+     {"files/File.cpp": '#include "files/testing/Faults.h"\n'},
+     ["files/File.cpp includes files/testing/Faults.h, the file layer's test seam"]),
+    ("a companion program injects file faults",
+     {"cli/db/Main.cpp": '#include "files/testing/Faults.h"\n'},
+     ["cli/db/Main.cpp includes files/testing/Faults.h, the file layer's test seam"]),
+    ("a program reads the store", {"cli/db/Main.cpp": '#include "cli/store/Store.h"\n'}, []),
+    ("the studio reads the store", {"zunda-studio/Plot.cpp": '#include "cli/store/Store.h"\n'}, []),
+    ("the store reads a program of its own",
+     {"cli/store/Store.cpp": '#include "cli/db/Commands.h"\n', "cli/db/Commands.h": ""},
+     ["cli/store/Store.cpp includes cli/db/Commands.h, but cli/store/ does not stand on cli/"]),
+    ("the store reads the windows",
+     {"cli/store/Store.cpp": '#include "speaker/SpeakerWindow.h"\n'},
+     ["cli/store/Store.cpp includes speaker/SpeakerWindow.h, but cli/store/ does not stand on speaker/"]),
 ]
 
 LAYER_FILES = {
@@ -99,7 +115,7 @@ LAYER_FILES = {
     "core/Record.h": "", "cli/db/Main.h": "",
     "resources/Texts.h": "", "design/DesignWindow.h": "", "speaker/SpeakerWindow.h": "",
     "enclosure/EnclosureWindow.h": "", "graphs/GraphWindow.h": "", "shell/App.h": "",
-    "zunda-studio/StudioWindow.h": "",
+    "zunda-studio/StudioWindow.h": "", "cli/store/Store.h": "", "files/testing/Faults.h": "",
 }
 
 

@@ -1,10 +1,9 @@
 #include "zunda-studio/DriverStore.h"
 
-#include "cli/db/DriverFile.h"
 #include "cli/db/ExtrasFile.h"
 #include "cli/db/NameRules.h"
-#include "cli/db/SourceNames.h"
 #include "cli/db/Store.h"
+#include "cli/store/SourceNames.h"
 #include "core/SpeakerDatabase.h"
 #include "text/CodePage.h"
 
@@ -29,17 +28,19 @@ std::string Unprefixed(std::string text)
 
 bool DriverStore::Open(const std::string& path, std::string& error)
 {
-    SpeakerDatabase read;
-    if (!ReadDriverFile(path, read, false, error))
+    // The store under its shared lock, after what a crash cut short is finished.
+    std::ostringstream out, err;
+    std::istringstream in;
+    const CommandContext ctx{path, out, err, in};
+    Store store;
+    if (!ReadStore(ctx, store)) {
+        error = Unprefixed(err.str());
         return false;
-    ExtrasFile extrasFile;
-    if (!ReadExtrasFile(path, extrasFile, error))
-        return false;
-    SourceNames names;
-    if (!ReadSourceNames(path, names, error))
-        return false;
+    }
+    const SpeakerDatabase& read = store.database;
+    const SourceNames& names = store.names;
     database = path;
-    extras = std::move(extrasFile.entries);
+    extras = std::move(store.extras.entries);
     drivers.clear();
     for (int i = 0; i < read.Count(); ++i) {
         StudioDriver driver;

@@ -5,7 +5,12 @@
 #include "cli/box/BoxOptions.h"
 #include "cli/box/CutList.h"
 #include "cli/box/ScadModel.h"
-#include "cli/db/DriverFile.h"
+#include "cli/db/ExtrasFile.h"
+#include "cli/store/BoundedRead.h"
+#include "cli/store/DriverLookup.h"
+#include "cli/store/OutputGuard.h"
+#include "cli/store/Store.h"
+#include "core/DatabaseCodec.h"
 #include "cli/front/Front.h"
 #include "cli/front/QtFront.h"
 #include "cli/db/NameRules.h"
@@ -21,8 +26,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <span>
 #include <iostream>
 #include <memory>
 
@@ -52,55 +57,49 @@ std::unique_ptr<QGuiApplication> GuiApplication()
 
 // The driver's cut-out and displacement from the companion file of extended driver values,
 // where it has them and the command line does not; a missing file holds nothing.
-bool ReadExtras(BoxRequest& request, const SpeakerRecord& driver, std::string& from, std::string& error)
+bool ReadExtras(BoxRequest& request, const store::Store& set, const SpeakerRecord& driver, std::string& from,
+                std::string& error)
 {
-    const std::string path = DriverExtrasPath(request.db);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ignored;
-        if (!std::filesystem::exists(path, ignored))
-            return true;
-        error = "cannot read " + path;
+    ExtrasFile extras;
+    if (!ParseExtrasFile(set.Extras(), extras, error)) {
+        error = "cannot read " + store::ClippedMessage(error);
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    std::vector<DriverExtras> entries;
-    if (in.bad() || !ParseDriverExtras(text, entries, error)) {
-        error = "cannot read " + path + (error.empty() ? std::string() : ": " + error);
-        return false;
-    }
-    // The file names drivers in UTF-8; the database compares the Windows-1250 bytes, and
-    // the last entry of a name counts, as the last driver of a name does.
-    const DriverExtras* found = nullptr;
-    for (const DriverExtras& entry : entries) {
-        bool replaced = false;
-        if (SpeakerNamesMatch(ToAnsiReplacing(entry.name, replaced), driver.NameView()))
-            found = &entry;
-    }
-    if (!found)
+    // The last entry of a name counts, as the last driver of a name does.
+    const int index = extras.Find(driver.NameView());
+    if (index < 0)
         return true;
+    const DriverExtras& found = extras.entries[std::size_t(index)];
     bool used = false;
-    if (!request.input.cutout && (*found)[Extra::cutout]) {
-        request.input.cutout = *(*found)[Extra::cutout];
+    if (!request.input.cutout && found[Extra::cutout]) {
+        request.input.cutout = *found[Extra::cutout];
         used = true;
     }
-    if (!request.displacementGiven && (*found)[Extra::displacement]) {
-        request.input.driverDisplacement = *(*found)[Extra::displacement];
+    if (!request.displacementGiven && found[Extra::displacement]) {
+        request.input.driverDisplacement = *found[Extra::displacement];
         used = true;
     }
     if (used)
-        from = path;
+        from = set.Extras().path;
     return true;
 }
 
-bool FindDriver(const BoxRequest& request, SpeakerRecord& driver, std::string& name, std::string& error)
+// The driver by the one lookup of every companion, in the store read under its shared lock.
+bool FindDriver(const BoxRequest& request, const store::Store& set, SpeakerRecord& driver, std::string& name,
+                std::string& error)
 {
-    SpeakerDatabase database;
-    if (!ReadDriverFile(request.db, database, false, error))
+    const store::StoredFile& stored = set.Database();
+    if (!stored.existed) {
+        error = "cannot open " + request.db + ": " + files::ErrorText(ENOENT);
         return false;
-    bool representable = true;
-    const std::string ansi = codepage::Utf8ToAnsi(*request.driver, &representable);
-    const int found = representable ? FindLastMatch(database, ansi) : -1;
+    }
+    SpeakerDatabase database;
+    AppendRecords(std::span(reinterpret_cast<const std::uint8_t*>(stored.bytes.data()), stored.bytes.size()), database);
+    SourceNames names;
+    if (set.Names().existed && !ParseSourceNames(set.Names().path, set.Names().bytes, names, error))
+        return false;
+    bool replaced = false;
+    const int found = store::FindDriver(database, names, *request.driver, ToAnsiReplacing(*request.driver, replaced));
     if (found < 0) {
         error = "no driver named \"" + *request.driver + "\" in " + request.db;
         return false;
@@ -163,8 +162,9 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     std::string extrasFrom;
     if (request.driver) {
         SpeakerRecord record;
-        if (!FindDriver(request, record, driverName, error)
-            || !ReadExtras(request, record, extrasFrom, error)) {
+        store::Store set;
+        if (!set.OpenRead(request.db, error) || !FindDriver(request, set, record, driverName, error)
+            || !ReadExtras(request, set, record, extrasFrom, error)) {
             err << "zunda-box: " << error << "\n";
             return exitFailed;
         }
@@ -183,6 +183,12 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
         return exitUsage;
     }
 
+    // Nothing is ever written to the store, by any name.
+    for (const BoxOutput& output : request.outputs)
+        if (!store::OutputAllowed(output.path, request.db, error)) {
+            err << "zunda-box: " << error << "\n";
+            return exitFailed;
+        }
     // Every file is made before the first is written, so that a failure to make one
     // leaves all of them as they were.
     std::vector<QByteArray> contents(request.outputs.size());

@@ -6,6 +6,7 @@
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
+#include "cli/store/DriverLookup.h"
 #include "core/sim/DriverCheck.h"
 #include "text/CodePage.h"
 
@@ -155,8 +156,8 @@ int SetValues(const CommandContext& ctx, const QString& name, const QStringList&
     if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     bool replaced = false;
-    const std::string ansi = ToAnsiReplacing(name.toStdString(), replaced);
-    const int found = FindLastMatch(store.database, ansi);
+    const std::string utf8 = name.toStdString();
+    const int found = store::FindDriver(store.database, store.names, utf8, ToAnsiReplacing(utf8, replaced));
     if (found < 0) {
         ctx.err << "zunda-db: no driver named \"" << name.toStdString() << "\" in " << ctx.database
                 << ". Nothing written.\n";

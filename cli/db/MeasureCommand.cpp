@@ -6,6 +6,8 @@
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
+#include "cli/store/BoundedRead.h"
+#include "cli/store/DriverLookup.h"
 #include "core/NumberText.h"
 #include "core/sim/Measure.h"
 #include "text/CodePage.h"
@@ -18,10 +20,11 @@ namespace {
 bool ReadSweep(const CommandContext& ctx, const std::string& path, std::vector<sim::CurvePoint>& points)
 {
     std::string bytes;
-    bool missing = false;
     std::string error;
-    if (!ReadWholeFile(path, bytes, missing, error) || !sim::ParseZma(bytes, points, error)) {
-        ctx.err << "zunda-db: " << (error.starts_with("cannot ") ? "" : path + ": ") << error << ". Nothing written.\n";
+    if (store::ReadBounded(path, store::maxSweepBytes, "sweep file", bytes, error) != store::ReadStatus::Done
+        || !sim::ParseZma(bytes, points, error)) {
+        ctx.err << "zunda-db: " << (error.starts_with("cannot ") || error.starts_with(path) ? "" : path + ": ")
+                << store::ClippedMessage(error) << ". Nothing written.\n";
         return false;
     }
     return true;
@@ -61,8 +64,8 @@ int MeasureDriverCommand(const CommandContext& ctx, const MeasureRequest& reques
         if (!OpenStoreAsNeeded(ctx, store))
             return exitFailed;
         bool replaced = false;
-        ansi = ToAnsiReplacing(request.name, replaced);
-        found = FindLastMatch(store.database, ansi);
+        found = store::FindDriver(store.database, store.names, request.name, ToAnsiReplacing(request.name, replaced));
+        ansi = found < 0 ? std::string() : std::string(store.database.At(found)->record.NameView());
         if (found < 0) {
             ctx.err << "zunda-db: no driver named \"" << request.name << "\" in " << ctx.database
                     << " (add it first, with import or in Zunda). Nothing written.\n";

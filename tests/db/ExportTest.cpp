@@ -3,6 +3,7 @@
 #include "ZundaDbFixture.h"
 
 #include "files/File.h"
+#include "files/testing/Faults.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -5,6 +5,7 @@
 
 #include "cli/db/Importer.h"
 #include "files/File.h"
+#include "files/testing/Faults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,8 +276,12 @@ TEST_F(ZundaDbTest, AWriteFailsWholeOrIsReportedAsDone)
         EXPECT_NE(run.err.find("Nothing written."), std::string::npos) << run.err;
         EXPECT_EQ(Bytes(), kept);
     }
-    // Only the directory sync after the rename: the new file is in place, and said so.
-    files::SetFileFaultHook([](files::FileOp now) { return now == files::FileOp::DirSync; });
+    // Only the directory syncs after the renames: the new file is in place, and said so.
+    bool renamed = false;
+    files::SetFileFaultHook([&renamed](files::FileOp now) {
+        renamed = renamed || now == files::FileOp::Rename;
+        return renamed && now == files::FileOp::DirSync;
+    });
     const RunResult run = Run({"import", Path("new.csv")});
     files::SetFileFaultHook({});
     EXPECT_EQ(run.code, 0) << run.err;
@@ -356,8 +361,9 @@ TEST_F(ZundaDbTest, AFileZundaWouldNotLoadIsNotReplaced)
     const Case cases[] = {{"my precious notes\n", "holds no whole driver record", 0},
                           {oneRecord + "tail of ten", "ends in 11 bytes of an incomplete driver record", 1}};
     for (const Case& c : cases) {
-        std::filesystem::remove(Path("data-1.z20"));
-        std::filesystem::remove(Path("data-2.z20"));
+        for (const char* name : {"data-1.z20", "data-2.z20"})
+            for (const char* companion : {"", "-extra.csv", "-names.csv"})
+                std::filesystem::remove(Path(std::string(name) + companion));
         Write("data.z20", c.bytes);
         for (auto args : {std::initializer_list<std::string>{"import", Path("new.csv")},
                           std::initializer_list<std::string>{"derive", "KEEP", "--count", "2", "--wiring", "series"}}) {

@@ -4,6 +4,7 @@
 #include "cli/box/ZundaBox.h"
 #include "cli/front/Front.h"
 #include "files/File.h"
+#include "files/testing/Faults.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -83,6 +84,10 @@ TEST_F(FrontTest, EveryProgramNamesTheProjectsVersionAlike)
             EXPECT_EQ(run.err, "") << program.name;
         }
     }
+    // The studio stands on the same front, though it takes no number of its own.
+    const Outcome studio = Start(ZUNDA_STUDIO, {"-V"}, directory.path());
+    EXPECT_EQ(studio.code, 0) << studio.err;
+    EXPECT_EQ(studio.out, std::string("zunda-studio ") + ZUNDA_PROJECT_VERSION + "\n");
 }
 
 TEST_F(FrontTest, AnOptionGivenTwiceIsTheSameUsageErrorInEveryProgram)
@@ -104,6 +109,9 @@ TEST_F(FrontTest, AnOptionGivenTwiceIsTheSameUsageErrorInEveryProgram)
         EXPECT_EQ(unknown.code, 2) << name;
         EXPECT_EQ(unknown.err, name + ": Unknown option 'frobnicate'.\n" + help) << name;
     }
+    const Outcome studio = Start(ZUNDA_STUDIO, {"--db", "a.z20", "--db", "b.z20"}, directory.path());
+    EXPECT_EQ(studio.code, 2) << studio.err;
+    EXPECT_EQ(studio.err, "zunda-studio: --db given twice\nTry 'zunda-studio --help' for more information.\n");
     // The number option of each program given twice, by its long name in every message.
     for (const Program& program : Programs()) {
         QStringList twice = WithNumber(program, "5");

@@ -4,6 +4,7 @@
 #include "SpeakerFixture.h"
 
 #include "files/AtomicFile.h"
+#include "files/testing/Faults.h"
 
 #include <cerrno>
 #include <fcntl.h>

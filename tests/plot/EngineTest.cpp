@@ -30,7 +30,7 @@ protected:
         return *PlotTest::DatabaseBytes() + RecordBytes("NO LIMITS", 30, 0.35f, 50, 0, 90, 6, 8, 200, 0)
             // Values the speaker window never takes, as a database may hold them.
             + RecordBytes("HUGE FS", 3e38f) + RecordBytes("NO ZNOM", 30, 0.35f, 50, 60, 90, 6, 0)
-            + RecordBytes("LOUD", 30, 0.35f, 50, 60, 150);
+            + RecordBytes("LOUD", 30, 0.35f, 50, 60, 150) + RecordBytes("LOW QTS", 40, 0.2f, 30);
     }
 };
 
@@ -431,6 +431,29 @@ TEST_F(EngineTest, WattsIntoReAndTheCoilInTheResponse)
     ASSERT_EQ(c.size(), a.size());
     for (std::size_t r = 2; r < a.size(); ++r)
         EXPECT_EQ(c[r], a[r]) << r;
+}
+
+TEST_F(EngineTest, TheHashLineSaysWhereTheResponseSagsUnderMinus3dB)
+{
+    // fs 40 Hz, Qts 0.2, Vas 30 l in 10 l at 53 Hz: the response dips under -3 dB above the
+    // tuning, comes back and falls. f3 stays the highest crossing; the sag is said beside it.
+    const PlotRun sag = Run({"spl", "--driver", "LOW QTS", "--box", "vented", "--vb", "10", "--fb", "53", "--sb",
+                             "10", "-o", "-"});
+    ASSERT_EQ(sag.exitCode, 0) << sag.err;
+    const std::string line = sag.out.substr(0, sag.out.find('\n'));
+    const auto value = [&](const std::string& key) {
+        const std::size_t at = line.find(key + "=");
+        return at == std::string::npos ? NAN : Cell(line.substr(at + key.size() + 1, line.find(' ', at) - at - key.size() - 1));
+    };
+    EXPECT_GT(value("f3_Hz"), 100) << line;
+    EXPECT_LT(value("sag_dB"), -3) << line;
+    EXPECT_GT(value("sag_dB"), -3.5) << line;
+    EXPECT_GT(value("sag_Hz"), 53) << line;
+    EXPECT_LT(value("sag_Hz"), value("f3_Hz")) << line;
+    // A box that falls once says nothing of a sag.
+    const PlotRun plain = Run({"spl", "--driver", "LOW QTS", "--box", "closed", "--vb", "10", "-o", "-"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("sag_dB"), std::string::npos);
 }
 
 } // namespace
