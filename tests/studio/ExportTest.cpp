@@ -170,3 +170,18 @@ TEST_F(StudioTest, F5ReadsWhatZundaDbWroteSince)
     ASSERT_FALSE(window->Worked()[0].result.impedance.empty());
     EXPECT_NE(std::abs(window->Worked()[0].result.impedance[0]), oldPeak);
 }
+
+TEST_F(StudioTest, ADriverNamedByItsSourcesFullNameIsTheOneZundaPlotFinds)
+{
+    StudioDesign design = TwoDesigns()[0];
+    design.driver = "alphaphon studio woofer 8";
+    window->Document().Reset({design});
+    ASSERT_TRUE(window->Worked()[0].ok) << window->Worked()[0].problem;
+    EXPECT_EQ(window->Worked()[0].result.driverName, "ALPHA 8");
+    const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 202u);
+    for (std::size_t i = 0; i < 200; ++i)
+        EXPECT_EQ(window->Worked()[0].result.points[i].spl, Cell(rows[2 + i][2])) << i;
+}
