@@ -57,6 +57,7 @@ const Owner owners[] = {
     {"vent-diameter", vented | bandpass4 | bandpass6, ventedOrBandpass},
     {"vents", vented | bandpass4 | bandpass6, ventedOrBandpass},
     {"vent-limit", vented | bandpass4 | bandpass6, ventedOrBandpass},
+    {"vent-ends", vented | bandpass4 | bandpass6, ventedOrBandpass},
     {"ql", vented | radiator | bandpass4 | bandpass6, withLosses},
     {"qa", closed, "a closed box (--box closed): a vented box's losses are --ql"},
     {"pr-sd", radiator, withRadiator},

@@ -204,7 +204,7 @@ bool IsDesignSetting(const std::string& key)
                                        "power", "voltage", "highpass", "lt", "vent-limit",
                                        "label", "driver", "temperature", "pressure", "humidity",
                                        "space", "room", "cabin", "baffle", "baffle-driver", "qa", "electrical",
-                                       "drive-into"};
+                                       "drive-into", "vent-ends"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -246,6 +246,13 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
             return false;
         }
         d.box.vents = count;
+        return true;
+    }
+    if (key == "vent-ends") {
+        if (!sim::VentEndsByName(value.c_str(), d.box.ventEnds)) {
+            problem = "--vent-ends takes zunda, flanged, flanged-free or free, not '" + value + "'";
+            return false;
+        }
         return true;
     }
     if (key == "electrical" || key == "drive-into") {
@@ -355,9 +362,9 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
                       "qa, temperature, pressure, humidity, space, room, cabin, baffle, baffle-driver, "
-                      "electrical, drive-into, driver, label; pr-sd, pr-mms, pr-cms, pr-fs, pr-qms, "
-                      "pr-xmax, prs, pr-added-mass; vr, vf, fr, rear-sb, rear-vent-diameter, rear-vents; "
-                      "drivers, wiring, isobaric=yes|no, dvc), not '" + item + "'";
+                      "electrical, drive-into, vent-ends, driver, label; pr-sd, pr-mms, pr-cms, pr-fs, "
+                      "pr-qms, pr-xmax, prs, pr-added-mass; vr, vf, fr, rear-sb, rear-vent-diameter, "
+                      "rear-vents; drivers, wiring, isobaric=yes|no, dvc), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {

@@ -4,11 +4,11 @@
 #include "cli/plot/PlotTable.h"
 #include "core/Csv.h"
 #include "core/NumberText.h"
+#include "core/curves/CurveText.h"
 #include "core/sim/Absorption.h"
 #include "core/sim/Air.h"
 #include "core/sim/Bandpass.h"
 #include "core/sim/BoxImpedance.h"
-#include "core/sim/CurveText.h"
 #include "core/sim/DriverArray.h"
 #include "core/sim/Electrical.h"
 #include "core/sim/ImpedanceInputs.h"
@@ -110,7 +110,8 @@ std::string BoxText(const EngineResult& r)
             + QlText(d.box.ql);
         if (d.box.Sb > 0)
             text += ", " + std::to_string(d.box.vents) + (d.box.vents == 1 ? " vent of " : " vents of ")
-                + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm";
+                + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm ("
+                + sim::VentEndsName(d.box.ventEnds) + " ends), pipe resonance " + NumberText(r.ventResonance) + " Hz";
     }
     text += ArrayText(d);
     if (r.conditions)
@@ -294,8 +295,13 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         d.box.fb = start.fb;
         result.startingDesign = true;
     }
-    if (sim::HasVents(d.box.kind) && d.box.Sb > 0)
+    if (sim::HasVents(d.box.kind) && d.box.Sb > 0) {
         result.ventLength = VentLengthInAir(d);
+        // The pipe's resonance moves with the speed of sound as the tuning does.
+        sim::Box inDefaultAir = d.box;
+        inDefaultAir.fb = sim::TuningInDefaultAir(d.box.fb, d.air);
+        result.ventResonance = sim::VentResonance(inDefaultAir) * d.box.fb / inDefaultAir.fb;
+    }
     if (d.box.kind == sim::BoxKind::Bandpass6 && d.box.rearSb > 0) {
         // The rear vents tuned in the box's air, as the front ones are.
         sim::Box rear = d.box;
@@ -376,7 +382,7 @@ std::string ResponseFrd(const EngineResult& r)
 {
     // The phase of all that shapes the level, the place and the coil included.
     const sim::TransferFunction h = sim::SystemResponse(r.design);
-    std::vector<sim::CurvePoint> points;
+    std::vector<curves::CurvePoint> points;
     for (const sim::Point& p : r.points) {
         std::complex<double> at = sim::Response(h, 2 * std::numbers::pi * p.f)
             * sim::PlacementAt(r.design.placement, r.design.air, p.f);
@@ -384,7 +390,7 @@ std::string ResponseFrd(const EngineResult& r)
             at *= r.design.coilShare(p.f);
         points.push_back({p.f, p.spl, std::arg(at) * 180 / std::numbers::pi});
     }
-    return sim::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
+    return curves::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
                                        BoxText(r),
                                        "Hz, dB SPL at 1 m " + PlaceText(r.design) + " for the " + DriveText(r)
                                            + ", phase in degrees"});
@@ -392,11 +398,11 @@ std::string ResponseFrd(const EngineResult& r)
 
 std::string ImpedanceZma(const EngineResult& r)
 {
-    std::vector<sim::CurvePoint> points;
+    std::vector<curves::CurvePoint> points;
     for (std::size_t i = 0; i < r.impedance.size(); ++i)
         points.push_back({r.points[i].f, sim::MagnitudeOf(r.impedance[i]),
                           sim::PhaseDegreesOf(r.impedance[i])});
-    return sim::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
+    return curves::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
                                        BoxText(r), "Hz, ohm, phase in degrees"});
 }
 

@@ -20,6 +20,7 @@ struct EngineResult {
     double ventLength = 0;  ///< cm, of each vent; vented boxes only
     double rearVentLength = 0; ///< cm, of each rear vent; 6th-order bandpass boxes only
     bool startingDesign = false; ///< a bandpass box whose chambers the program chose
+    double ventResonance = 0; ///< Hz, the first pipe resonance of each vent
     std::vector<std::string> missing; ///< driver values whose limit is left out
     std::optional<sim::AirConditions> conditions; ///< as the command line gave them
     bool noVentArea = false;
