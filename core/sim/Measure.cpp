@@ -393,8 +393,10 @@ bool MeasureDriver(const MeasureInput& input, MeasuredDriver& out, std::string& 
         out.Mms = 1 / (omega * omega * out.Cms * 1e-3) * 1e3;
         const double added = loaded.Qes / (motion.Qes * loaded.Qms) - 1 / motion.Qms;
         // (Both Qs the fit's own, without the creep, which the box does not change.)
+        // The box's loss Ra = Rmc - Rms as core/sim/Absorption.h takes it, 1 / Qmc' = 1 / Qmc + 1 / Qa:
+        // Qa = 2 pi fc Mms / Ra, with Rmc - Rms = 2 pi fs Mms (Qec / (Qes Qmc') - 1 / Qms).
         if (added > 1e-9 / motion.Qms)
-            out.Qa = alpha * (motion.fs / loaded.fs) / added;
+            out.Qa = (loaded.fs / motion.fs) / added;
     } else {
         const double ratio = motion.fs / loaded.fs;
         if (!(ratio > 1.01)) {
