@@ -43,7 +43,8 @@ std::string BoxText(const EngineResult& r)
             + (std::isinf(d.box.ql) ? std::string("inf") : NumberText(d.box.ql));
         if (d.box.Sb > 0)
             text += ", " + std::to_string(d.box.vents) + (d.box.vents == 1 ? " vent of " : " vents of ")
-                + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm";
+                + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm ("
+                + sim::VentEndsName(d.box.ventEnds) + " ends), pipe resonance " + NumberText(r.ventResonance) + " Hz";
     }
     if (r.conditions)
         text += "; air at " + NumberText(r.conditions->temperatureC) + " C, "
@@ -204,7 +205,13 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         d.coilShare = sim::CoilShareOf(inputs->coil, inputs->driver, d);
     }
     if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
+    {
         result.ventLength = VentLengthInAir(d);
+        // The pipe's resonance moves with the speed of sound as the tuning does.
+        sim::Box inDefaultAir = d.box;
+        inDefaultAir.fb = sim::TuningInDefaultAir(d.box.fb, d.air);
+        result.ventResonance = sim::VentResonance(inDefaultAir) * d.box.fb / inDefaultAir.fb;
+    }
     sim::AvailableLimits(d, result.missing);
     result.noVentArea = d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0);
     result.points = sim::Simulate(d, frequencies);

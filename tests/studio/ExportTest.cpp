@@ -27,7 +27,8 @@ std::vector<StudioDesign> TwoDesigns()
 {
     StudioDesign vented = NewDesign(0);
     vented.driver = "ALPHA 8";
-    vented.settings = {{"box", "vented"}, {"vb", "30"}, {"fb", "38"}, {"sb", "40"}, {"power", "5"}};
+    // A vent zunda-box can build in a box of 30 l: one of 40 cm2 would end too near the back.
+    vented.settings = {{"box", "vented"}, {"vb", "30"}, {"fb", "38"}, {"sb", "24"}, {"power", "5"}};
     StudioDesign closed = NewDesign(1);
     closed.driver = "ALPHA 8";
     closed.label = "sealed";
@@ -95,7 +96,7 @@ TEST_F(StudioTest, TheBoxPanelAndItsFilesAreZundaBoxsOwn)
     const QStringList arguments{QStringLiteral("zunda-box"), QStringLiteral("--db"), QString::fromStdString(Path("data.z20")),
                                 QStringLiteral("--driver"), QStringLiteral("ALPHA 8"), QStringLiteral("--box"),
                                 QStringLiteral("vented"), QStringLiteral("--vb"), QStringLiteral("30"),
-                                QStringLiteral("--fb"), QStringLiteral("38"), QStringLiteral("--sb"), QStringLiteral("40")};
+                                QStringLiteral("--fb"), QStringLiteral("38"), QStringLiteral("--sb"), QStringLiteral("24")};
     std::ostringstream out, err;
     ASSERT_EQ(RunZundaBox(arguments, out, err), 0) << err.str();
     QTRY_COMPARE(window->Box()->Report(), QString::fromStdString(out.str() + err.str()));
@@ -113,7 +114,9 @@ TEST_F(StudioTest, TheBoxPanelAndItsFilesAreZundaBoxsOwn)
     }
     // The other design is a closed box of its own.
     window->Document().SetCurrent(1);
-    QTRY_VERIFY(window->Box()->Report().contains(QLatin1String("12")));
+    // Waits for the closed box's own report: the vented one may hold a 12 of its own.
+    QTRY_VERIFY(window->Box()->Report().contains(QLatin1String("Closed box")));
+    EXPECT_TRUE(window->Box()->Report().contains(QLatin1String("12.00 l")));
     EXPECT_FALSE(window->Box()->Report().contains(QLatin1String("vent")));
 }
 
@@ -166,4 +169,19 @@ TEST_F(StudioTest, F5ReadsWhatZundaDbWroteSince)
     EXPECT_EQ(window->Drivers()->ExtraField(Extra::Qes)->text(), QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("5"));
     ASSERT_FALSE(window->Worked()[0].result.impedance.empty());
     EXPECT_NE(std::abs(window->Worked()[0].result.impedance[0]), oldPeak);
+}
+
+TEST_F(StudioTest, ADriverNamedByItsSourcesFullNameIsTheOneZundaPlotFinds)
+{
+    StudioDesign design = TwoDesigns()[0];
+    design.driver = "alphaphon studio woofer 8";
+    window->Document().Reset({design});
+    ASSERT_TRUE(window->Worked()[0].ok) << window->Worked()[0].problem;
+    EXPECT_EQ(window->Worked()[0].result.driverName, "ALPHA 8");
+    const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 202u);
+    for (std::size_t i = 0; i < 200; ++i)
+        EXPECT_EQ(window->Worked()[0].result.points[i].spl, Cell(rows[2 + i][2])) << i;
 }

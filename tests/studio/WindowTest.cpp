@@ -126,7 +126,7 @@ TEST_F(StudioTest, SearchNarrowsOverNamesAndSourceNamesAndAClickChoosesTheDriver
     struct {
         const char* typed;
         QStringList shown;
-    } cases[] = {{"", {"BETA 10", "ALPHA 8", "ZETA HIGHQ"}},
+    } cases[] = {{"", {"ALPHA 8", "BETA 10", "delta 5", "ZETA HIGHQ"}}, // sorted, letter case aside
                  {"eta", {"BETA 10", "ZETA HIGHQ"}},
                  {"studio woof", {"ALPHA 8"}},  // only in the source's full name
                  {"HIGHq", {"ZETA HIGHQ"}},
