@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Fails when the program's own files include each other in a circle, when an include runs
-up a layer or across to a sibling layer, when a header with Qt types in it (a folder's qt/)
-is included from outside the window layer, when a layer's test seam (platform/testing/,
-files/testing/) is included from anywhere but the tests and benchmarks, when a layer
-below the windows (core/, files/, text/) includes a Qt header, when the companions' front
-(cli/front/) stands on anything but core/, or when a companion program changes its own
-environment (setenv, putenv, unsetenv).
+up a layer or across to a sibling layer (or up or across the rooms of core/), when a header
+with Qt types in it (a folder's qt/) is included from outside the window layer, when a
+layer's test seam (platform/testing/, files/testing/) is included from anywhere but the
+tests and benchmarks, when a layer below the windows (core/, files/, text/) includes a Qt
+header, when the companions' front (cli/front/) stands on anything but core/, or when a
+companion program changes its own environment (setenv, putenv, unsetenv).
 
 A header and its source are one unit here: when A.cpp includes B.h and B.cpp includes A.h,
 neither unit can be read, built or replaced without the other, however the headers look.
@@ -57,6 +57,21 @@ QT_READERS = {"platform"}
 TEST_SEAMS = {os.path.join("platform", "testing"): "the window layer's test seam",
               os.path.join("files", "testing"): "the file layer's test seam"}
 SEAM_READERS = {"tests", "bench"}
+
+# core/ holds rooms of its own beside its root files (records, numbers), which every room
+# may include: the curve files, the design engine (which reads curves for measurements),
+# and the database check (which tries the engine's relations). No room includes one above.
+CORE_ROOMS = {
+    "curves": set(),
+    "sim": {"curves"},
+    "check": {"sim"},
+}
+
+
+def CoreRoom(path):
+    parts = path.split(os.sep)
+    return parts[1] if len(parts) > 2 and parts[0] == "core" and parts[1] in CORE_ROOMS else None
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -123,6 +138,11 @@ def main(root):
             here, there = LayerOf(path), LayerOf(target)
             if here in LAYERS and there != here and there not in LAYERS[here]:
                 faults.append(f"{path} includes {included}, but {here}/ does not stand on {there}/")
+            room, target_room = CoreRoom(path), CoreRoom(target)
+            if (here == there == "core" and room and target_room and target_room != room
+                    and target_room not in CORE_ROOMS[room]):
+                faults.append(f"{path} includes {included}, but core/{room} does not stand on "
+                              f"core/{target_room}/")
             if (QT_HEADERS in target.split(os.sep)[1:-1] and here != there
                     and here not in QT_READERS):
                 faults.append(f"{path} includes {included}, a header with Qt types that only "

@@ -8,10 +8,23 @@ import subprocess
 import sys
 import tempfile
 
+# One header in each room of core/, for the cases that include across them.
+CORE_ROOM_FILES = {"core/curves/CurveText.h": "", "core/sim/Measure.h": "", "core/sim/SmallSignal.h": "",
+                   "core/check/DriverCheck.h": "", "core/NumberText.h": ""}
+
 # Each case: the files added to a tree in which every layer holds one file of its own, and
 # the faults the check must report (a piece of each line).
 CASES = [
     ("clean tree", {}, []),
+    ("the engine reads curve files and the check the engine",
+     {"core/sim/Measure.cpp": '#include "core/curves/CurveText.h"\n#include "core/NumberText.h"\n',
+      "core/check/DriverCheck.cpp": '#include "core/sim/SmallSignal.h"\n', **CORE_ROOM_FILES}, []),
+    ("the curve reader includes the engine",
+     {"core/curves/CurveText.cpp": '#include "core/sim/Measure.h"\n', **CORE_ROOM_FILES},
+     ["core/curves/CurveText.cpp includes core/sim/Measure.h, but core/curves does not stand on core/sim/"]),
+    ("the engine includes the database check",
+     {"core/sim/Measure.cpp": '#include "core/check/DriverCheck.h"\n', **CORE_ROOM_FILES},
+     ["core/sim/Measure.cpp includes core/check/DriverCheck.h, but core/sim does not stand on core/check/"]),
     ("the window layer includes its own Qt header",
      {"platform/Window.cpp": '#include "platform/qt/QtWindows.h"\n'}, []),
     ("the window layer converts in QString",

@@ -119,7 +119,7 @@ int Check(const Invocation& run)
 {
     if (const int code = NoArguments(run, "check"))
         return code;
-    double percent = 3;
+    double percent = 1;
     const QCommandLineOption& tolerance = run.Option("tolerance");
     if (run.parser.isSet(tolerance)
         && (!ReadNumber(run.parser.value(tolerance).toStdString(), percent) || !(percent >= 0)))
@@ -205,7 +205,8 @@ const Command commands[] = {
      {}, writes, Set},
     {"check",
      "  check [--tolerance PERCENT]\n"
-     "      report every driver whose values contradict each other (default 3 %)\n",
+     "      report every driver whose values contradict each other beyond the rounding of\n"
+     "      each printed value (by more than 1 %, or PERCENT)\n",
      checkOptions, readsTheStore, Check},
     {"measure",
      "  measure FREE.zma (--added-mass GRAMS LOADED.zma | --box-volume LITRES BOXED.zma)\n"

@@ -7,7 +7,7 @@
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
 #include "cli/store/DriverLookup.h"
-#include "core/sim/DriverCheck.h"
+#include "core/check/DriverCheck.h"
 #include "text/CodePage.h"
 
 #include <cmath>
@@ -99,9 +99,9 @@ std::optional<double> Widened(const std::optional<float>& value)
 
 std::optional<double> Positive(float value) { return value > 0 ? std::optional<double>(value) : std::nullopt; }
 
-sim::DriverValues ValuesOf(const SpeakerRecord& record, const DriverExtras& extras)
+check::DriverValues ValuesOf(const SpeakerRecord& record, const DriverExtras& extras)
 {
-    sim::DriverValues v;
+    check::DriverValues v;
     v.fs = Positive(record.fs);
     v.Qts = Positive(record.Qts);
     v.Vas = Positive(record.Vas);
@@ -122,12 +122,13 @@ std::string Signed(double number, int decimals)
     return (number >= 0 ? "+" : "") + FixedText(number, 0, decimals);
 }
 
-// A level's difference in dB, any other in per cent of the derived value.
-std::string Difference(const sim::Relation& r)
+// By how much a relation misses once each printed value may lie half a unit of its last
+// digit either way: a level in dB, any other in per cent of the derived side.
+std::string Difference(const check::Relation& r)
 {
     if (r.unit == "dB")
-        return Signed(r.stated - r.derived, 2) + " dB";
-    return Signed(sim::Deviation(r) * 100, 1) + " %";
+        return "misses by " + Signed(check::Miss(r), 2) + " dB beyond rounding";
+    return "misses by " + Signed(check::Miss(r) * 100, 1) + " % beyond rounding";
 }
 
 std::string Value(double value, std::string_view unit)
@@ -219,14 +220,14 @@ int CheckDrivers(const CommandContext& ctx, double tolerance)
         const int found = extras.Find(item.record.NameView());
         const DriverExtras none;
         const DriverExtras& entry = found >= 0 ? extras.entries[std::size_t(found)] : none;
-        const std::vector<sim::Relation> driverRelations = sim::DriverRelations(ValuesOf(item.record, entry));
+        const std::vector<check::Relation> driverRelations = check::DriverRelations(ValuesOf(item.record, entry));
         if (driverRelations.empty())
             continue;
         ++checked;
         bool contradicts = false;
-        for (const sim::Relation& r : driverRelations) {
+        for (const check::Relation& r : driverRelations) {
             ++relations;
-            if (!sim::Contradicts(r, tolerance))
+            if (!check::Contradicts(r, tolerance))
                 continue;
             contradicts = true;
             ctx.out << codepage::AnsiToUtf8(item.record.NameView()) << ": " << r.quantity << " "
@@ -244,7 +245,8 @@ int CheckDrivers(const CommandContext& ctx, double tolerance)
         ctx.err << "zunda-db: " << orphans << " entries of " << extras.path
                 << " name no driver and were not checked (see orphans)\n";
     ctx.err << "zunda-db: checked " << relations << " relations of " << checked << " drivers (of "
-            << database.Count() << ") at " << ShortestText(tolerance * 100) << " %: " << contradicting
-            << " contradict themselves\n";
+            << database.Count() << ", each printed value taken to half a unit of its last digit) at "
+            << ShortestText(tolerance * 100) << " % (" << FixedText(check::ToleranceInDecibels(tolerance), 0, 3)
+            << " dB for a sensitivity) beyond rounding: " << contradicting << " contradict themselves\n";
     return contradicting ? exitFailed : exitDone;
 }

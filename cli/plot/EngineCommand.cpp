@@ -72,6 +72,11 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
+        // Near a quarter of its first pipe resonance the vent no longer acts as one lumped
+        // mass, which the response assumes.
+        if (result.ventResonance > 0 && result.ventResonance < 4 * result.design.box.fb)
+            std::cerr << "zunda-plot: warning: " << result.label << ": the vent's first pipe resonance, "
+                      << NumberText(result.ventResonance) << " Hz, is below four times the tuning\n";
         if ((graph.limited || graph.ventOnly || (options.format == PlotFormat::Csv && !impedance))
             && result.noVentArea)
             std::cerr << "zunda-plot: note: " << result.label

@@ -203,7 +203,7 @@ bool IsDesignSetting(const std::string& key)
                                        "power", "voltage", "highpass", "lt", "vent-limit",
                                        "label", "driver", "temperature", "pressure", "humidity",
                                        "space", "room", "cabin", "baffle", "baffle-driver", "qa", "electrical",
-                                       "drive-into"};
+                                       "drive-into", "vent-ends"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -244,6 +244,13 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
             return false;
         }
         d.box.vents = count;
+        return true;
+    }
+    if (key == "vent-ends") {
+        if (!sim::VentEndsByName(value.c_str(), d.box.ventEnds)) {
+            problem = "--vent-ends takes zunda, flanged, flanged-free or free, not '" + value + "'";
+            return false;
+        }
         return true;
     }
     if (key == "electrical" || key == "drive-into") {
@@ -353,7 +360,7 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
                       "qa, temperature, pressure, humidity, space, room, cabin, baffle, baffle-driver, electrical, "
-                      "drive-into, driver, label), not '" + item + "'";
+                      "drive-into, vent-ends, driver, label), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {
@@ -411,7 +418,7 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
     }
     if (box.kind == sim::BoxKind::Closed) {
         for (const std::string& key : design.given)
-            for (const char* vented : {"fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
+            for (const char* vented : {"fb", "sb", "vent-diameter", "vents", "ql", "vent-limit", "vent-ends"})
                 if (key == vented) {
                     problem = "--" + key + " belongs to a vented box (--box vented)";
                     return false;

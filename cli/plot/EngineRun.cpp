@@ -3,8 +3,8 @@
 #include "cli/plot/PlotTable.h"
 #include "core/Csv.h"
 #include "core/NumberText.h"
+#include "core/curves/CurveText.h"
 #include "core/sim/Absorption.h"
-#include "core/sim/CurveText.h"
 #include "core/sim/Electrical.h"
 #include "core/sim/ImpedanceInputs.h"
 #include "text/CodePage.h"
@@ -43,7 +43,8 @@ std::string BoxText(const EngineResult& r)
             + (std::isinf(d.box.ql) ? std::string("inf") : NumberText(d.box.ql));
         if (d.box.Sb > 0)
             text += ", " + std::to_string(d.box.vents) + (d.box.vents == 1 ? " vent of " : " vents of ")
-                + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm";
+                + NumberText(d.box.Sb) + " cm2, length " + NumberText(r.ventLength) + " cm ("
+                + sim::VentEndsName(d.box.ventEnds) + " ends), pipe resonance " + NumberText(r.ventResonance) + " Hz";
     }
     if (r.conditions)
         text += "; air at " + NumberText(r.conditions->temperatureC) + " C, "
@@ -204,7 +205,13 @@ bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
         d.coilShare = sim::CoilShareOf(inputs->coil, inputs->driver, d);
     }
     if (d.box.kind == sim::BoxKind::Vented && d.box.Sb > 0)
+    {
         result.ventLength = VentLengthInAir(d);
+        // The pipe's resonance moves with the speed of sound as the tuning does.
+        sim::Box inDefaultAir = d.box;
+        inDefaultAir.fb = sim::TuningInDefaultAir(d.box.fb, d.air);
+        result.ventResonance = sim::VentResonance(inDefaultAir) * d.box.fb / inDefaultAir.fb;
+    }
     sim::AvailableLimits(d, result.missing);
     result.noVentArea = d.box.kind == sim::BoxKind::Vented && !(d.box.Sb > 0);
     result.points = sim::Simulate(d, frequencies);
@@ -264,7 +271,7 @@ std::string ResponseFrd(const EngineResult& r)
 {
     // The phase of all that shapes the level, the place and the coil included.
     const sim::TransferFunction h = sim::SystemResponse(r.design);
-    std::vector<sim::CurvePoint> points;
+    std::vector<curves::CurvePoint> points;
     for (const sim::Point& p : r.points) {
         std::complex<double> at = sim::Response(h, 2 * std::numbers::pi * p.f)
             * sim::PlacementAt(r.design.placement, r.design.air, p.f);
@@ -272,7 +279,7 @@ std::string ResponseFrd(const EngineResult& r)
             at *= r.design.coilShare(p.f);
         points.push_back({p.f, p.spl, std::arg(at) * 180 / std::numbers::pi});
     }
-    return sim::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
+    return curves::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
                                        BoxText(r),
                                        "Hz, dB SPL at 1 m " + PlaceText(r.design) + " for the " + DriveText(r)
                                            + ", phase in degrees"});
@@ -280,11 +287,11 @@ std::string ResponseFrd(const EngineResult& r)
 
 std::string ImpedanceZma(const EngineResult& r)
 {
-    std::vector<sim::CurvePoint> points;
+    std::vector<curves::CurvePoint> points;
     for (std::size_t i = 0; i < r.impedance.size(); ++i)
         points.push_back({r.points[i].f, sim::MagnitudeOf(r.impedance[i]),
                           sim::PhaseDegreesOf(r.impedance[i])});
-    return sim::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
+    return curves::CurveFileText(points, {"zunda-plot: " + OneLine(r.label) + ", driver " + OneLine(r.driverName),
                                        BoxText(r), "Hz, ohm, phase in degrees"});
 }
 

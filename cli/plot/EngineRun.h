@@ -18,6 +18,7 @@ struct EngineResult {
     std::vector<sim::Point> points;
     sim::Cutoffs cutoffs;
     double ventLength = 0;  ///< cm, of each vent; vented boxes only
+    double ventResonance = 0; ///< Hz, the first pipe resonance of each vent
     std::vector<std::string> missing; ///< driver values whose limit is left out
     std::optional<sim::AirConditions> conditions; ///< as the command line gave them
     bool noVentArea = false;

@@ -52,6 +52,8 @@ const char* const helpText =
     "  --highpass F[:Q]       second-order high-pass in front (Q 1/sqrt 2); repeatable\n"
     "  --lt F0:Q0:FP:QP       Linkwitz transform in front\n"
     "  --vent-limit M_S       peak air speed that limits the output (default 17)\n"
+    "  --vent-ends RULE       end corrections of the vent length: zunda (0.91 sqrt Sb,\n"
+    "                         the default), flanged, flanged-free or free\n"
     "  --space full|half|quarter|eighth\n"
     "                         what the box radiates into (default half: the\n"
     "                         sensitivity's own)\n"
@@ -70,7 +72,8 @@ const char* const helpText =
     "                         above (box, vb, fb, sb, vent-diameter, vents, ql, qa,\n"
     "                         power, voltage, drive-into, electrical, highpass, lt,\n"
     "                         vent-limit, space, room, cabin, baffle, baffle-driver,\n"
-    "                         temperature, pressure, humidity, driver, label); what\n"
+    "                         temperature, pressure, humidity, vent-ends, driver,\n"
+    "                         label); what\n"
     "                         it does not say it takes from the command line;\n"
     "                         repeatable\n"
     "\n"
@@ -147,7 +150,7 @@ const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", 
                                          "voltage", "highpass", "lt", "vent-limit", "label",
                                          "range", "points", "design", "temperature", "pressure",
                                          "humidity", "space", "room", "cabin", "baffle", "baffle-driver", "qa",
-                                         "electrical", "drive-into"};
+                                         "electrical", "drive-into", "vent-ends"};
 
 ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
                         std::string& message)

@@ -1,6 +1,5 @@
 #include "core/sim/Design.h"
 
-#include "core/BoxGeometry.h"
 #include "core/sim/BoxModel.h"
 #include "core/sim/Filters.h"
 
@@ -127,13 +126,17 @@ std::vector<double> LogSweep(double f1, double f2, int n)
 
 double VentLength(const Box& box)
 {
-    // The builder's formula, in cm.
-    return ::VentLength(box.vents, box.Sb, box.fb, box.Vb) / 10.0;
+    return VentLength(box.ventEnds, box.vents, box.Sb, box.fb, box.Vb);
+}
+
+double VentResonance(const Box& box)
+{
+    return VentPipeResonance(box.ventEnds, VentLength(box), box.Sb);
 }
 
 double RearVentLength(const Box& box)
 {
-    return ::VentLength(box.rearVents, box.rearSb, box.fr, box.Vr) / 10.0;
+    return VentLength(box.ventEnds, box.rearVents, box.rearSb, box.fr, box.Vr);
 }
 
 std::vector<Limit> AvailableLimits(const Design& design, std::vector<std::string>& missing)

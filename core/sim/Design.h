@@ -23,6 +23,7 @@
 #include "core/sim/Placement.h"
 #include "core/sim/PassiveRadiator.h"
 #include "core/sim/TransferFunction.h"
+#include "core/sim/Vent.h"
 
 #include <complex>
 #include <functional>
@@ -65,6 +66,7 @@ struct Box {
     int rearVents = 1;
     PassiveRadiator radiator = {}; ///< passive-radiator boxes only
     double qa = std::numeric_limits<double>::infinity(); ///< closed box: absorption Q; infinity: none
+    VentEnds ventEnds = VentEnds::Zunda; ///< the end corrections of every vent length
 };
 
 /// Several drivers as one; see DriverArray.h.
@@ -157,11 +159,14 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
 /// log f on the transfer function itself.
 Cutoffs FindCutoffs(const Design& design, const std::vector<double>& frequencies);
 
-/// Vent length in cm of each of the design's vents, by the enclosure window's formula on
-/// each vent's share of the box (the same length zunda-box cuts).
+/// Vent length in cm of each of the design's vents for its end condition, on each vent's
+/// share of the box (the same length zunda-box cuts).
 double VentLength(const Box& box);
 /// The same for each of a 6th-order bandpass box's rear vents (on the rear chamber).
 double RearVentLength(const Box& box);
+
+/// The first pipe resonance in Hz of each of the design's vents (sim::VentPipeResonance).
+double VentResonance(const Box& box);
 
 /// The drive limits that can bind: Xmax needs Xmax and Sd, Pmax needs Pmax, the vent a
 /// vented box. Those missing are named in `missing` ("Xmax", "Pmax"), for the user.

@@ -270,10 +270,13 @@ TEST_F(ExtrasTest, CheckGivesBothSidesOfEveryBrokenRelation)
                                 "LISTED,0.41926,4,20,1.08,8\n");
     RunResult run = Run({"check"});
     EXPECT_EQ(run.code, 1) << run.err;
-    // Its fs, 2.2 % off, is inside the tolerance.
-    EXPECT_EQ(run.out, "LISTED: Vas 56.73 l against 61.26 l from rho c^2 Sd^2 Cms (-7.4 %)\n")
+    // Its fs, 35 Hz printed for 34.5 to 35.5 Hz, can hold; its Vas, 7.4 % off, misses by
+    // 6.5 % once each value may lie half a unit of its last digit either way.
+    EXPECT_EQ(run.out, "LISTED: Vas 56.73 l against 61.26 l from rho c^2 Sd^2 Cms (misses by -6.5 % beyond rounding)\n")
         << run.out;
-    EXPECT_NE(run.err.find("checked 8 relations of 2 drivers (of 3) at 3 %: 1 contradict"), std::string::npos)
+    EXPECT_NE(run.err.find("checked 8 relations of 2 drivers (of 3, each printed value taken to half a unit of its last "
+                           "digit) at 1 % (0.086 dB for a sensitivity) beyond rounding: 1 contradict"),
+              std::string::npos)
         << run.err;
     run = Run({"check", "--tolerance", "8"});
     EXPECT_EQ(run.code, 0) << run.out;

@@ -33,9 +33,9 @@ TEST_F(ZundaDbTest, QSpeakersDriversArriveInTheRecordsUnits)
     ExpectSameDrivers({drivers[0]}, {Driver("JBL 2226H", {40, 0.27f, 155, 600, 97, 5.5f, 8, float(0.0881 * 10000), 7.1f})});
     // No spl: derived from fs, Vas and Qes for 1 W, and said so.
     EXPECT_EQ(drivers[1].Name(), "Acme W8");
-    EXPECT_NEAR(drivers[1].sensitivity, 95.605, 0.001);
+    EXPECT_NEAR(drivers[1].sensitivity, 95.664, 0.001);
     EXPECT_EQ(drivers[1].Sd, float(0.0521999 * 10000));
-    EXPECT_NE(run.err.find("Acme W8: sensitivity 95.6"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Acme W8: sensitivity 95.66"), std::string::npos) << run.err;
     // Zeros and missing attributes stay 0 and are listed; an fs beyond the window's range
     // is kept and listed.
     EXPECT_EQ(drivers[2].fs, 500);
@@ -201,8 +201,9 @@ TEST_F(ZundaDbTest, SourcesInOtherEncodingsAndSpacedKeysAreReadAsWritten)
 
 TEST(Sensitivity, WorkedCase)
 {
-    // eta0 = 4 pi^2 30^3 0.255 / (343.2^3 0.3) = 2.241 %, 112.1 + 10 log10(0.02241) = 95.605 dB
-    EXPECT_NEAR(SensitivityFrom(30, 255, 0.3), 95.605, 0.001);
+    // eta0 = 4 pi^2 30^3 0.255 / (343.2^3 0.3) = 2.2413 %; 10 log10(rho c / (2 pi p0^2)) =
+    // 10 log10(413.21 / 2.5133e-9) = 112.159 dB, + 10 log10(0.022413) = 95.664 dB
+    EXPECT_NEAR(SensitivityFrom(30, 255, 0.3), 95.664, 0.001);
 }
 
 TEST_F(ZundaDbTest, DamagedSourcesWriteNothing)

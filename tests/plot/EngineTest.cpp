@@ -253,6 +253,39 @@ struct Refused {
     const char* message;
 };
 
+// The vent length for the end condition chosen, and its first pipe resonance, by hand:
+// 24 cm2 tuning 50 l to 30 Hz is 29831 * 24 / (900 * 50) = 15.909867 cm of acoustic
+// length, c / 2L = 34317.35 / 31.819733 = 1078.5 Hz.
+TEST_F(EngineTest, VentEndsAndThePipeResonance)
+{
+    const PlotRun run = Run({"spl", "--driver", "BETA 10", "--box", "vented", "--vb", "50", "--fb", "30", "--sb",
+                             "24", "--vent-ends", "free", "--design", "vent-ends=flanged,label=flanged",
+                             "--design", "vent-ends=zunda,label=zunda", "--points", "20", "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lengthOf = [&](const std::string& label, const char* ends) {
+        const std::size_t line = run.out.find("# design " + label + ":");
+        const std::size_t at = run.out.find("length ", line) + 7;
+        EXPECT_EQ(run.out.substr(run.out.find(" cm (", at) + 5, std::strlen(ends)), ends) << label;
+        const std::size_t resonance = run.out.find("pipe resonance ", at) + 15;
+        EXPECT_NEAR(Cell(run.out.substr(resonance, run.out.find(' ', resonance) - resonance)), 1078.5, 0.05) << label;
+        return Cell(run.out.substr(at, run.out.find(' ', at) - at));
+    };
+    EXPECT_NEAR(lengthOf("vented 50 l fb 30 Hz", "free ends"), 15.909867 - 3.390265, 1e-5);
+    EXPECT_NEAR(lengthOf("flanged", "flanged ends"), 15.909867 - 4.692233, 1e-5);
+    EXPECT_NEAR(lengthOf("zunda", "zunda ends"), 15.909867 - 4.458071, 1e-5);
+    EXPECT_EQ(run.err.find("pipe resonance"), std::string::npos) << run.err;
+
+    // 150 cm2 tuning 10.25 l to 100 Hz: 29831 * 150 / (10000 * 10.25) = 43.655 cm, 393.05 Hz
+    // under 400; flanged ends leave 31.92 cm of vent, 4.79 l of air in the box.
+    const PlotRun low = Run({"spl", "--driver", "BETA 10", "--box", "vented", "--vb", "10.25", "--fb", "100", "--sb",
+                             "150", "--vent-ends", "flanged", "-o", "low.png"});
+    ASSERT_EQ(low.exitCode, 0) << low.err;
+    EXPECT_NE(low.err.find("zunda-plot: warning: vented 10.25 l fb 100 Hz: the vent's first pipe resonance, 393.05"),
+              std::string::npos)
+        << low.err;
+    EXPECT_NE(low.err.find("is below four times the tuning"), std::string::npos) << low.err;
+}
+
 TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
 {
     const Refused refused[] = {
@@ -264,6 +297,8 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "vented", "--vb", "30"}, "needs its tuning"},
         {{"spl", "--box", "closed", "--vb", "30", "--fb", "40"}, "--fb belongs to a vented box"},
         {{"max-spl", "--box", "closed", "--vb", "30", "--vent-limit", "20"}, "--vent-limit belongs to a vented box"},
+        {{"spl", "--box", "closed", "--vb", "30", "--vent-ends", "free"}, "--vent-ends belongs to a vented box"},
+        {{"spl", "--box", "vented", "--vb", "30", "--fb", "40", "--vent-ends", "open"}, "--vent-ends takes zunda, flanged"},
         {{"max-spl", "--box", "vented", "--vb", "30", "--fb", "40", "--vent-limit", "0"}, "--vent-limit takes a positive"},
         {{"spl", "--box", "cube", "--vb", "30"}, "--box takes closed, vented or free-air"},
         {{"spl", "--box", "free-air"}, "has an impedance and no response"},

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <set>
 #include <csignal>
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -20,12 +22,23 @@ class RandomKillTest : public StoreFixture {
 protected:
     using Set = std::vector<std::string>;
 
-    Set Read() const { return {Get("data.z20"), Get("data.z20-extra.csv"), Get("data.z20-names.csv")}; }
+    // The set, and the one --new-file writes beside it.
+    static constexpr const char* names[] = {"data.z20",   "data.z20-extra.csv",   "data.z20-names.csv",
+                                            "data-1.z20", "data-1.z20-extra.csv", "data-1.z20-names.csv"};
+
+    Set Read() const
+    {
+        Set set;
+        for (const char* name : names)
+            set.push_back(Get(name));
+        return set;
+    }
 
     void Restore(const Set& set) const
     {
-        const char* names[] = {"data.z20", "data.z20-extra.csv", "data.z20-names.csv"};
-        for (int i = 0; i < 3; ++i) {
+        for (const std::string& stray : Strays())
+            std::filesystem::remove(dir / stray);
+        for (std::size_t i = 0; i < std::size(names); ++i) {
             std::filesystem::remove(dir / names[i]);
             if (!set[std::size_t(i)].empty())
                 Put(names[i], set[std::size_t(i)]);
@@ -63,8 +76,7 @@ protected:
         std::set<std::string> strays;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
-            if (name != "data.z20" && name != "data.z20-extra.csv" && name != "data.z20-names.csv"
-                && name != "more.csv")
+            if (std::find(std::begin(names), std::end(names), name) == std::end(names) && name != "more.csv")
                 strays.insert(name);
         }
         return strays;
@@ -95,6 +107,7 @@ TEST_F(RandomKillTest, EveryKillLeavesTheWholeSetOldOrNew)
         {"import", {"import", "more.csv"}, false},
         {"set", {"set", "BASE105", "fs=41", "Qes=0.45"}, false},
         {"import in place", {"import", "more.csv"}, true},
+        {"import --new-file", {"import", "--new-file", "more.csv"}, false},
     };
     std::mt19937 random(20270102);
     for (const Case& c : cases) {
@@ -115,8 +128,10 @@ TEST_F(RandomKillTest, EveryKillLeavesTheWholeSetOldOrNew)
             if (c.inPlace)
                 chmod(dir.c_str(), 0555);
             Start(c.args, std::chrono::microseconds(when(random)), true);
-            // The next program's start finishes or undoes what the kill cut short.
+            // The next program's start on each store finishes or undoes what the kill cut
+            // short (a set beside that never got its database says so).
             const ProgramRun next = Run(db, {"list"});
+            Run(db, {"--db", "data-1.z20", "list"});
             chmod(dir.c_str(), 0700);
             ASSERT_EQ(next.code, 0) << c.name << " trial " << trial << ": " << next.err;
             EXPECT_EQ(next.err, "") << c.name << " trial " << trial;

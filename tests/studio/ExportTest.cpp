@@ -27,7 +27,8 @@ std::vector<StudioDesign> TwoDesigns()
 {
     StudioDesign vented = NewDesign(0);
     vented.driver = "ALPHA 8";
-    vented.settings = {{"box", "vented"}, {"vb", "30"}, {"fb", "38"}, {"sb", "40"}, {"power", "5"}};
+    // A vent zunda-box can build in a box of 30 l: one of 40 cm2 would end too near the back.
+    vented.settings = {{"box", "vented"}, {"vb", "30"}, {"fb", "38"}, {"sb", "24"}, {"power", "5"}};
     StudioDesign closed = NewDesign(1);
     closed.driver = "ALPHA 8";
     closed.label = "sealed";
@@ -95,7 +96,7 @@ TEST_F(StudioTest, TheBoxPanelAndItsFilesAreZundaBoxsOwn)
     const QStringList arguments{QStringLiteral("zunda-box"), QStringLiteral("--db"), QString::fromStdString(Path("data.z20")),
                                 QStringLiteral("--driver"), QStringLiteral("ALPHA 8"), QStringLiteral("--box"),
                                 QStringLiteral("vented"), QStringLiteral("--vb"), QStringLiteral("30"),
-                                QStringLiteral("--fb"), QStringLiteral("38"), QStringLiteral("--sb"), QStringLiteral("40")};
+                                QStringLiteral("--fb"), QStringLiteral("38"), QStringLiteral("--sb"), QStringLiteral("24")};
     std::ostringstream out, err;
     ASSERT_EQ(RunZundaBox(arguments, out, err), 0) << err.str();
     QTRY_COMPARE(window->Box()->Report(), QString::fromStdString(out.str() + err.str()));
@@ -113,7 +114,9 @@ TEST_F(StudioTest, TheBoxPanelAndItsFilesAreZundaBoxsOwn)
     }
     // The other design is a closed box of its own.
     window->Document().SetCurrent(1);
-    QTRY_VERIFY(window->Box()->Report().contains(QLatin1String("12")));
+    // Waits for the closed box's own report: the vented one may hold a 12 of its own.
+    QTRY_VERIFY(window->Box()->Report().contains(QLatin1String("Closed box")));
+    EXPECT_TRUE(window->Box()->Report().contains(QLatin1String("12.00 l")));
     EXPECT_FALSE(window->Box()->Report().contains(QLatin1String("vent")));
 }
 
