@@ -50,6 +50,18 @@ struct Checker {
     }
 };
 
+// What needs a chamber of a bandpass box at least needed mm deep: the chamber grows deeper
+// with a larger volume of its own or with a smaller inner face, so no one outer size says it.
+void NeedChamber(BoxPlan& plan, std::size_t chamber, double needed, const std::string& what,
+                 const std::string& otherwise)
+{
+    const Chamber& c = plan.chambers[chamber];
+    if (needed <= c.depth + tolerance)
+        return;
+    plan.misfits.push_back({what + " a " + c.name + " chamber at least " + Mm(needed) + " deep, not " + Mm(c.depth),
+                            -1, 0, otherwise});
+}
+
 struct Shape {
     std::string name;
     bool round = true;
@@ -142,6 +154,9 @@ void CheckFit(const BoxInput& input, BoxPlan& plan)
     const double tubeOuter = vent.diameter + 2 * vent.tubeWall;
     const bool tubes = vent.kind == VentKind::Tube, slot = vent.kind == VentKind::Slot;
     const bool ventOnFront = vent.kind != VentKind::None && !vent.onBack;
+    // In a bandpass box the drivers sit in the divider, the front holds the vents alone.
+    const bool divided = !plan.chambers.empty();
+    const bool driversOnFront = input.cutout && !divided;
     const std::string tubesName = (vent.count == 1 ? std::string("a vent tube") : std::to_string(vent.count) + " vent tubes")
         + " of " + Mm(tubeOuter) + " outside";
 
@@ -162,15 +177,16 @@ void CheckFit(const BoxInput& input, BoxPlan& plan)
     if (input.cutout) {
         const double c = *input.cutout;
         const int n = input.drivers;
-        const double needed = input.driverOffset[1] + n * c + (n + 1) * m + (ventOnFront ? ventBand : 0);
+        const bool below = ventOnFront && !divided;
+        const double needed = input.driverOffset[1] + n * c + (n + 1) * m + (below ? ventBand : 0);
         std::string what = n == 1 ? "a " + Mm(c) + " cut-out" : std::to_string(n) + " cut-outs of " + Mm(c) + " one above the other";
         if (input.driverOffset[1] > 0)
             what += " set " + Mm(input.driverOffset[1]) + " down";
-        if (ventOnFront)
+        if (below)
             what += tubes ? " with " + tubesName + " below" : " with the slot and its shelf below";
         check.Need(1, needed, what + (n == 1 ? " needs" : " need"));
     }
-    if (vent.kind != VentKind::None && (vent.onBack || !input.cutout))
+    if (vent.kind != VentKind::None && (vent.onBack || !driversOnFront))
         check.Need(1, tubes ? tubeOuter + 2 * m : vent.slotHeight + t,
                    tubes ? tubesName + (vent.count == 1 ? " needs" : " need") : "a slot of " + Mm(vent.slotHeight) + " high and its shelf need");
 
@@ -185,13 +201,44 @@ void CheckFit(const BoxInput& input, BoxPlan& plan)
         // Air must leave the inner end freely: one vent diameter (a slot's gap, its smaller
         // side) clear of the opposite wall.
         const double free = tubes ? vent.diameter : std::min(vent.slotWidth, vent.slotHeight);
-        check.Need(2, plan.ventInside + free,
-                   "the vent reaches " + Mm(plan.ventInside) + " into the box and keeps "
-                       + (tubes ? "one vent diameter, " : "the slot's gap, ") + Mm(free)
-                       + ", free before the opposite wall: it needs",
-                   "or a smaller vent area, which is shorter");
+        if (divided)
+            NeedChamber(plan, 0, plan.ventInside + free,
+                        "the vent reaches " + Mm(plan.ventInside) + " into the front chamber and keeps "
+                            + (tubes ? "one vent diameter, " : "the slot's gap, ") + Mm(free)
+                            + ", free before the divider: it needs",
+                        "a larger front chamber, a smaller vent area (which is shorter) or proportions with a "
+                        "smaller front");
+        else
+            check.Need(2, plan.ventInside + free,
+                       "the vent reaches " + Mm(plan.ventInside) + " into the box and keeps "
+                           + (tubes ? "one vent diameter, " : "the slot's gap, ") + Mm(free)
+                           + ", free before the opposite wall: it needs",
+                       "or a smaller vent area, which is shorter");
     }
-    if (input.driverDepth)
+    if (divided) {
+        const VentInput& rear = plan.rearVent;
+        if (rear.kind == VentKind::Tube) {
+            const double outer = rear.diameter + 2 * rear.tubeWall;
+            const std::string named = (rear.count == 1 ? std::string("a rear vent tube") : std::to_string(rear.count) + " rear vent tubes")
+                + " of " + Mm(outer) + " outside";
+            check.Need(0, rear.count * outer + (rear.count + 1) * m, "a row of " + named + " needs");
+            check.Need(1, outer + 2 * m, named + (rear.count == 1 ? " needs" : " need"));
+            if (rear.length < t - tolerance)
+                plan.misfits.push_back({"the rear vent comes out " + Mm(rear.length) + " long, shorter than the "
+                                            + Mm(t) + " panel it passes through",
+                                        -1, 0, "a smaller vent area or a lower tuning makes it longer"});
+            NeedChamber(plan, 1, plan.rearVentInside + rear.diameter,
+                        "the rear vent reaches " + Mm(plan.rearVentInside) + " into the rear chamber and keeps one "
+                            "vent diameter, " + Mm(rear.diameter) + ", free before the divider: it needs",
+                        "a larger rear chamber, a smaller vent area (which is shorter) or proportions with a "
+                        "smaller front");
+        }
+        // The driver is mounted in the divider, its basket reaching into the rear chamber.
+        if (input.driverDepth)
+            NeedChamber(plan, 1, *input.driverDepth - t,
+                        "a driver " + Mm(*input.driverDepth) + " deep in a divider of " + Mm(t) + " needs",
+                        "a larger rear chamber or proportions with a smaller front");
+    } else if (input.driverDepth)
         check.Need(2, *input.driverDepth - plan.frontWall,
                    "a driver " + Mm(*input.driverDepth) + " deep behind a front of " + Mm(plan.frontWall) + " needs");
 

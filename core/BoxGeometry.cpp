@@ -46,6 +46,28 @@ double VolumeAt(const BoxInput& input, const std::array<double, 3>& ratio, doubl
     return InnerAt(input, ratio, 0, s) * InnerAt(input, ratio, 1, s) * InnerAt(input, ratio, 2, s);
 }
 
+std::optional<std::string> CheckVent(const VentInput& vent)
+{
+    if (vent.kind == VentKind::None)
+        return std::nullopt;
+    if (vent.count < 1)
+        return "the number of vents must be at least 1";
+    if (vent.kind == VentKind::Tube && (!Positive(vent.diameter) || !std::isfinite(vent.tubeWall)
+                                        || vent.tubeWall < 0))
+        return "a vent tube needs a positive diameter and a wall of zero or more mm";
+    if (vent.kind == VentKind::Slot && (!Positive(vent.slotWidth) || !Positive(vent.slotHeight)))
+        return "a slot vent needs a positive width and height";
+    if (vent.kind == VentKind::Slot && vent.count != 1)
+        return "a slot vent is one slot";
+    if (!std::isfinite(vent.length) || vent.length <= 0)
+        return "the vent length comes out as " + Mm(vent.length)
+            + ": no vent of this area tunes the box so high; choose a smaller vent or a lower tuning";
+    if (vent.length > maxOuter)
+        return "the vent comes out " + Mm(vent.length) + " long, more than a box of at most "
+            + Mm(maxOuter) + " holds; choose a smaller vent or a higher tuning";
+    return std::nullopt;
+}
+
 std::optional<std::string> CheckInput(const BoxInput& input)
 {
     if (!Positive(input.net) || input.net > maxNet)
@@ -81,25 +103,18 @@ std::optional<std::string> CheckInput(const BoxInput& input)
         return "the bracing must be zero or a positive number of litres";
     if (!std::isfinite(input.bracingShare) || input.bracingShare < 0 || input.bracingShare >= 1)
         return "the bracing share must be at least 0 % and less than 100 %";
-    const VentInput& vent = input.vent;
-    if (vent.kind == VentKind::None)
-        return std::nullopt;
-    if (vent.count < 1)
-        return "the number of vents must be at least 1";
-    if (vent.kind == VentKind::Tube && (!Positive(vent.diameter) || !std::isfinite(vent.tubeWall)
-                                        || vent.tubeWall < 0))
-        return "a vent tube needs a positive diameter and a wall of zero or more mm";
-    if (vent.kind == VentKind::Slot && (!Positive(vent.slotWidth) || !Positive(vent.slotHeight)))
-        return "a slot vent needs a positive width and height";
-    if (vent.kind == VentKind::Slot && vent.count != 1)
-        return "a slot vent is one slot";
-    if (!std::isfinite(vent.length) || vent.length <= 0)
-        return "the vent length comes out as " + Mm(vent.length)
-            + ": no vent of this area tunes the box so high; choose a smaller vent or a lower tuning";
-    if (vent.length > maxOuter)
-        return "the vent comes out " + Mm(vent.length) + " long, more than a box of at most "
-            + Mm(maxOuter) + " holds; choose a smaller vent or a higher tuning";
-    return std::nullopt;
+    if (input.rearNet) {
+        if (!Positive(*input.rearNet) || *input.rearNet > maxNet)
+            return "the rear chamber's net volume must be a positive number of litres, at most "
+                + FixedText(maxNet, 0, 0);
+        if (input.vent.kind != VentKind::None && input.vent.onBack)
+            return "a bandpass box's front chamber vents through the front";
+        if (input.rearVent.kind == VentKind::Slot)
+            return "the rear chamber vents through round tubes";
+        if (const std::optional<std::string> problem = CheckVent(input.rearVent))
+            return "the rear chamber's vent: " + *problem;
+    }
+    return CheckVent(input.vent);
 }
 
 // The solved box within the bounds: every inner size at least minInner, every outer size
@@ -197,16 +212,104 @@ void PlaceVent(const BoxInput& input, BoxPlan& plan)
     }
 }
 
+// The outer volume in litres of a vent's parts reaching inside mm behind its panel: tubes
+// with their wall, a slot with its shelf and divider of board wall mm.
+double VentVolume(const VentInput& vent, double inside, double wall)
+{
+    if (vent.kind == VentKind::Tube) {
+        const double radius = vent.diameter / 2 + vent.tubeWall;
+        return vent.count * std::numbers::pi * radius * radius * inside / mm3PerLitre;
+    }
+    if (vent.kind == VentKind::Slot)
+        return (vent.slotWidth + wall) * (vent.slotHeight + wall) * inside / mm3PerLitre;
+    return 0;
+}
+
+// A bandpass box: each chamber's gross volume from its own air and parts, then the inside
+// that holds both with the divider's board between them. The board takes the inner face
+// times the wall, and the face follows from the whole inside: a fixed point, reached in a
+// few rounds because the board is a small part of the volume (its share, the wall over
+// the depth, is below 1, so each round shrinks the error by it).
+std::optional<Size3> SolveChambers(const BoxInput& input, BoxPlan& plan, std::string& error)
+{
+    plan.rearVent = input.rearVent;
+    plan.rearVentInside = std::max(0.0, input.rearVent.length - input.wall);
+    Chamber front{"front", input.net, 0, plan.vents, 0, 0, 0};
+    Chamber rear{"rear", *input.rearNet, input.driverDisplacement,
+                 VentVolume(input.rearVent, plan.rearVentInside, input.wall), 0, 0, 0};
+    // Bracing in litres is shared by the chambers as their air is; a share of bracing is a
+    // share of each chamber's gross volume.
+    const double nets = front.net + rear.net;
+    for (Chamber* chamber : {&front, &rear}) {
+        const double fixed = chamber->net + chamber->driver + chamber->vents + input.bracing * chamber->net / nets;
+        chamber->gross = fixed / (1 - input.bracingShare);
+        chamber->bracing = chamber->gross - (chamber->net + chamber->driver + chamber->vents);
+    }
+    const double air = front.gross + rear.gross;
+    double total = air;
+    for (int i = 0; i < 200; ++i) {
+        const std::optional<Size3> inner = SolveInner(input, total, error);
+        if (!inner)
+            return std::nullopt;
+        const double next = air + inner->width * inner->height * input.wall / mm3PerLitre;
+        const bool settled = std::abs(next - total) <= 1e-13 * next;
+        total = next;
+        if (settled)
+            break;
+    }
+    const std::optional<Size3> inner = SolveInner(input, total, error);
+    if (!inner)
+        return std::nullopt;
+    const double face = inner->width * inner->height;
+    front.depth = front.gross * mm3PerLitre / face;
+    rear.depth = inner->depth - input.wall - front.depth;
+    plan.chambers = {front, rear};
+    plan.gross = total;
+    plan.divider = face * input.wall / mm3PerLitre;
+    plan.net = front.net + rear.net;
+    plan.driver = front.driver + rear.driver;
+    plan.vents = front.vents + rear.vents;
+    plan.bracing = front.bracing + rear.bracing;
+    return inner;
+}
+
+// The divider between the chambers, parallel to the front, between the sides, top and
+// bottom whatever the joinery.
+void PlaceDivider(BoxPlan& plan)
+{
+    const double W = plan.outer.width, H = plan.outer.height, t = plan.wall;
+    plan.panels.push_back(
+        {"divider", {t, plan.frontWall + plan.chambers[0].depth, t}, {W - 2 * t, t, H - 2 * t}, 1, {}});
+}
+
+// The rear chamber's tubes through the back, in a row across its lower part as the
+// front's are.
+void PlaceRearVent(const BoxInput& input, BoxPlan& plan)
+{
+    const VentInput& vent = input.rearVent;
+    if (!input.rearNet || vent.kind != VentKind::Tube)
+        return;
+    const double outer = vent.diameter + 2 * vent.tubeWall;
+    const double pitch = outer + input.margin;
+    for (int i = 0; i < vent.count; ++i)
+        plan.rearTubeHoles.push_back({plan.outer.width / 2 + (i - (vent.count - 1) / 2.0) * pitch,
+                                      plan.outer.height - plan.wall - input.margin - outer / 2, outer});
+    plan.cutList.push_back({"rear vent tube", vent.count, vent.length, vent.diameter, vent.tubeWall, PartKind::Tube});
+}
+
 // The holes onto the panels they pierce, in each panel's own face coordinates.
 void CutHoles(BoxPlan& plan)
 {
     PlacedPanel* front = nullptr;
     PlacedPanel* back = nullptr;
+    PlacedPanel* divider = nullptr;
     for (PlacedPanel& panel : plan.panels) {
         if (panel.part == "front")
             front = &panel;
         else if (panel.part == "back")
             back = &panel;
+        else if (panel.part == "divider")
+            divider = &panel;
     }
     const auto add = [&plan](PlacedPanel& panel, const std::string& name, HoleShape shape, double x, double y,
                              double width, double height) {
@@ -214,7 +317,7 @@ void CutHoles(BoxPlan& plan)
         panel.holes.push_back({name, shape, x - origin[0], y - origin[1], width, height});
     };
     for (const FrontHole& hole : plan.driverHoles)
-        add(*front, "driver", HoleShape::Round, hole.x, hole.y, hole.diameter, hole.diameter);
+        add(divider ? *divider : *front, "driver", HoleShape::Round, hole.x, hole.y, hole.diameter, hole.diameter);
     PlacedPanel& ventPanel = plan.vent.onBack ? *back : *front;
     for (const FrontHole& hole : plan.tubeHoles)
         add(ventPanel, "vent tube", HoleShape::Round, hole.x, hole.y, hole.diameter, hole.diameter);
@@ -222,6 +325,8 @@ void CutHoles(BoxPlan& plan)
         const auto& o = plan.slotOpening;
         add(ventPanel, "slot", HoleShape::Rectangle, o[0] + o[2] / 2, o[1] + o[3] / 2, o[2], o[3]);
     }
+    for (const FrontHole& hole : plan.rearTubeHoles)
+        add(*back, "vent tube", HoleShape::Round, hole.x, hole.y, hole.diameter, hole.diameter);
 }
 
 } // namespace
@@ -296,19 +401,17 @@ std::optional<BoxPlan> PlanBox(const BoxInput& input, std::string& error)
     // a slot with its shelf and divider. The air inside the vent is not box air either.
     const VentInput& vent = input.vent;
     plan.ventInside = std::max(0.0, vent.length - (vent.onBack ? input.wall : plan.frontWall));
-    if (vent.kind == VentKind::Tube) {
-        const double radius = vent.diameter / 2 + vent.tubeWall;
-        plan.vents = vent.count * std::numbers::pi * radius * radius * plan.ventInside / mm3PerLitre;
-    } else if (vent.kind == VentKind::Slot) {
-        plan.vents = (vent.slotWidth + input.wall) * (vent.slotHeight + input.wall) * plan.ventInside
-            / mm3PerLitre;
+    plan.vents = VentVolume(vent, plan.ventInside, input.wall);
+    std::optional<Size3> inner;
+    if (input.rearNet) {
+        inner = SolveChambers(input, plan, error);
+    } else {
+        // A share of bracing is a share of the gross volume it stands in.
+        const double fixed = plan.net + plan.driver + plan.vents + input.bracing;
+        plan.gross = fixed / (1 - input.bracingShare);
+        plan.bracing = plan.gross - (plan.net + plan.driver + plan.vents);
+        inner = SolveInner(input, plan.gross, error);
     }
-    // A share of bracing is a share of the gross volume it stands in.
-    const double fixed = plan.net + plan.driver + plan.vents + input.bracing;
-    plan.gross = fixed / (1 - input.bracingShare);
-    plan.bracing = plan.gross - (plan.net + plan.driver + plan.vents);
-
-    const std::optional<Size3> inner = SolveInner(input, plan.gross, error);
     if (!inner)
         return std::nullopt;
     if (const std::optional<std::string> problem = CheckSizes(input, *inner)) {
@@ -318,10 +421,13 @@ std::optional<BoxPlan> PlanBox(const BoxInput& input, std::string& error)
     plan.inner = *inner;
     plan.outer = {inner->width + Walls(input, 0), inner->height + Walls(input, 1), inner->depth + Walls(input, 2)};
     PlacePanels(plan);
+    if (input.rearNet)
+        PlaceDivider(plan);
     for (const PlacedPanel& panel : plan.panels)
         AddCut(plan.cutList, panel);
     PlaceDrivers(input, plan);
     PlaceVent(input, plan);
+    PlaceRearVent(input, plan);
     CutHoles(plan);
     CheckFit(input, plan);
     return plan;

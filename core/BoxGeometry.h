@@ -57,6 +57,12 @@ struct BoxInput {
     double bracingShare = 0;                      ///< further bracing, share of the gross volume, 0..1
     VentInput vent;
     Joinery joinery = Joinery::FrontOver;
+    /// A bandpass box: a divider parallel to the front parts the inside into a front chamber
+    /// of net litres, vented through the front by vent, and a rear chamber of rearNet litres,
+    /// closed or vented through the back by rearVent (round tubes). The drivers sit in the
+    /// divider, firing into the front chamber, their baskets and magnets in the rear one.
+    std::optional<double> rearNet;
+    VentInput rearVent;
 };
 
 struct Size3 {
@@ -123,6 +129,17 @@ struct Misfit {
 inline constexpr double minInner = 50;   ///< mm
 inline constexpr double maxOuter = 3000; ///< mm
 
+/// One chamber of a bandpass box: its air, what else takes room in it, and where it lies.
+struct Chamber {
+    std::string name;   ///< "front", "rear"
+    double net = 0;     ///< l
+    double driver = 0;  ///< l
+    double vents = 0;   ///< l
+    double bracing = 0; ///< l
+    double gross = 0;   ///< l, inner width x inner height x depth
+    double depth = 0;   ///< mm, from the inner face of the front (or of the divider)
+};
+
 struct BoxPlan {
     double gross = 0;   ///< l, inner volume of the carcass
     double net = 0;     ///< l
@@ -144,6 +161,13 @@ struct BoxPlan {
     std::array<double, 4> slotOpening{};  ///< left, top, width, height in front coordinates
     std::vector<PlacedPanel> ventPanels;  ///< the slot's shelf and divider
     std::vector<Misfit> misfits;          ///< what does not fit: such a box is not to be built
+    /// A bandpass box's chambers, front then rear; gross is then the whole inside of the
+    /// carcass, the divider's board included, and net, driver, vents and bracing the sums.
+    std::vector<Chamber> chambers;
+    double divider = 0;                   ///< l, the divider's board
+    VentInput rearVent;
+    double rearVentInside = 0;            ///< mm of rear vent in front of the back panel
+    std::vector<FrontHole> rearTubeHoles; ///< outer diameter of each tube, front coordinates
 };
 
 /// The panel of the plan named part ("front", "back"), or nullptr.

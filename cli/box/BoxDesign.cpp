@@ -4,6 +4,7 @@
 #include "core/BoxValues.h"
 #include "core/Curves.h"
 #include "core/NumberText.h"
+#include "core/sim/Bandpass.h"
 
 #include <cmath>
 #include <numbers>
@@ -21,6 +22,53 @@ bool Usable(const SpeakerRecord& driver)
     return true;
 }
 
+// A round vent of Sb cm2 is 2 sqrt(Sb / pi) cm across: 20 sqrt(Sb / pi) mm; the diameter is
+// given in cm, as zunda-plot takes it.
+void RoundVent(const std::optional<double>& diameter, const std::optional<double>& Sb, VentInput& vent,
+               double& area)
+{
+    vent.kind = VentKind::Tube;
+    vent.diameter = diameter ? 10 * *diameter : 20 * std::sqrt((Sb ? *Sb : BoxValues{}.Sb) / std::numbers::pi);
+    area = std::numbers::pi * vent.diameter * vent.diameter / 400;
+}
+
+// A bandpass box: its chambers as given, or the published 4th-order starting design.
+bool DesignBandpass(const BoxRequest& request, const std::optional<SpeakerRecord>& driver,
+                    const std::string& driverName, BoxDesign& design, BoxInput& input, std::string& error)
+{
+    if (request.vr) {
+        design.Vr = *request.vr;
+        design.Vb = *request.vf;
+        design.fb = *request.fb;
+        design.volumeFrom = "given";
+        design.tuningFrom = "given";
+    } else {
+        const sim::BandpassStart start = sim::Bandpass4Start(driver->fs, driver->Qts, driver->Vas);
+        if (!start.ok) {
+            error = "driver \"" + driverName + "\" has Qts " + FixedText(driver->Qts, 0, 2)
+                + ": too high for the 4th-order starting design; give --vr, --vf and --fb";
+            return false;
+        }
+        design.Vr = start.Vr;
+        design.Vb = start.Vf;
+        design.fb = start.fb;
+        design.volumeFrom = "4th-order starting design, Dickason's Cookbook, no ripple";
+        design.tuningFrom = "4th-order starting design";
+    }
+    if (request.kind == BoxKind::Bandpass6) {
+        design.fr = *request.fr;
+        VentInput& rear = input.rearVent;
+        rear.count = request.rearVents;
+        rear.tubeWall = input.vent.tubeWall;
+        RoundVent(request.rearVentDiameter, request.rearSb, rear, design.rearSb);
+        const double length = sim::VentLength(request.ventEnds, rear.count, design.rearSb, design.fr, design.Vr);
+        rear.length = 10 * length;
+        design.rearVentResonance = sim::VentPipeResonance(request.ventEnds, length, design.rearSb);
+    }
+    input.rearNet = design.Vr;
+    return true;
+}
+
 } // namespace
 
 bool DesignBox(const BoxRequest& request, const std::optional<SpeakerRecord>& driver,
@@ -33,7 +81,10 @@ bool DesignBox(const BoxRequest& request, const std::optional<SpeakerRecord>& dr
         error = "driver \"" + driverName + "\" has no usable fs, Qts and Vas: each must be a positive number";
         return false;
     }
-    if (request.kind == BoxKind::Vented) {
+    const bool bandpass = request.kind == BoxKind::Bandpass4 || request.kind == BoxKind::Bandpass6;
+    if (bandpass && !DesignBandpass(request, driver, driverName, design, input, error))
+        return false;
+    if (request.kind != BoxKind::Closed) {
         VentInput& vent = input.vent;
         vent.count = request.vents;
         if (request.slot) {
@@ -42,15 +93,11 @@ bool DesignBox(const BoxRequest& request, const std::optional<SpeakerRecord>& dr
             vent.slotHeight = (*request.slot)[1];
             design.Sb = vent.slotWidth * vent.slotHeight / 100; // mm2 to cm2
         } else {
-            vent.kind = VentKind::Tube;
-            // A round vent of Sb cm2 is 2 sqrt(Sb / pi) cm across: 20 sqrt(Sb / pi) mm.
-            if (request.ventDiameter)
-                vent.diameter = 10 * *request.ventDiameter; // given in cm, as zunda-plot takes it
-            else
-                vent.diameter = 20 * std::sqrt((request.sb ? *request.sb : BoxValues{}.Sb) / std::numbers::pi);
-            design.Sb = std::numbers::pi * vent.diameter * vent.diameter / 400;
+            RoundVent(request.ventDiameter, request.sb, vent, design.Sb);
         }
-        if (request.vb) {
+        if (bandpass) {
+            // The front chamber's vents tune its own volume.
+        } else if (request.vb) {
             design.Vb = *request.vb;
             design.volumeFrom = "given";
             if (request.fb) {
@@ -89,7 +136,7 @@ bool DesignBox(const BoxRequest& request, const std::optional<SpeakerRecord>& dr
         design.Vb = *request.vb;
         design.volumeFrom = "given";
     }
-    if (driver) {
+    if (driver && !bandpass) {
         const double s = ClosedBoxFactor(driver->Vas, design.Vb);
         design.fc = driver->fs * s;
         design.Qtc = driver->Qts * s;

@@ -11,7 +11,11 @@
 struct BoxDesign {
     BoxKind kind = BoxKind::Closed;
     std::string driverName;  ///< UTF-8, empty without a driver
-    double Vb = 0;           ///< l, net
+    double Vb = 0;           ///< l, net; a bandpass box's front chamber
+    double Vr = 0;           ///< l, net, a bandpass box's rear chamber
+    double fr = 0;           ///< Hz, the rear chamber's tuning (bandpass6)
+    double rearSb = 0;       ///< cm2, of each rear vent
+    double rearVentResonance = 0; ///< Hz
     std::optional<double> fc; ///< Hz, with a driver
     std::optional<double> Qtc;
     double fb = 0;           ///< Hz

@@ -74,6 +74,14 @@ std::vector<std::vector<Item>> Rows(const BoxPlan& plan)
         tube.tube = true;
         second.push_back(tube);
     }
+    if (plan.rearVent.kind == VentKind::Tube && !plan.rearTubeHoles.empty()) {
+        Item tube;
+        tube.label = "rear vent tube (" + std::to_string(plan.rearVent.count) + "), side view";
+        tube.width = plan.rearVent.length;
+        tube.height = plan.rearVent.diameter + 2 * plan.rearVent.tubeWall;
+        tube.tube = true;
+        second.push_back(tube);
+    }
     return {first, second};
 }
 

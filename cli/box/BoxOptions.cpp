@@ -20,7 +20,7 @@ const char* const helpText =
     "The design:\n"
     "  --db FILE              the driver database (default ./data.z20)\n"
     "  --driver NAME          the driver, found by name as Zunda finds it\n"
-    "  --box closed|vented    the kind of box (default closed)\n"
+    "  --box KIND             closed, vented, bandpass4 or bandpass6 (default closed)\n"
     "  --vb LITRES            net box volume; a vented box for a driver may leave it to\n"
     "                         Zunda's bass-reflex design\n"
     "  --fb HZ                tuning of a vented box (default for a driver: as the\n"
@@ -33,6 +33,16 @@ const char* const helpText =
     "  --vent-ends RULE       end corrections of the vent length: zunda (0.91 sqrt Sb, the\n"
     "                         default), flanged, flanged-free or free\n"
     "  --vent-on front|back   the panel the vent passes through (default front)\n"
+    "A bandpass box, a divider with the drivers between its chambers:\n"
+    "  --vr LITRES            net volume of the rear chamber, behind the divider\n"
+    "  --vf LITRES            net volume of the front chamber, vented through the front\n"
+    "                         (--fb, --sb, --vent-diameter, --slot, --vents its vents); for\n"
+    "                         bandpass4 with a driver, none of --vr, --vf, --fb: a starting\n"
+    "                         design\n"
+    "  --fr HZ                tuning of bandpass6's rear chamber, vented through the back\n"
+    "  --rear-sb CM2          area of each rear vent (default 24)\n"
+    "  --rear-vent-diameter CM  or the inner diameter of each rear vent\n"
+    "  --rear-vents N         number of rear vents (default 1)\n"
     "The carpentry:\n"
     "  --wall MM              board thickness (default 18)\n"
     "  --ratio W:H:D          proportions (default 1:1.618:0.618, the golden section)\n"
@@ -157,7 +167,9 @@ struct CommandLine {
         ventOn = Valued("vent-on", "PANEL"), frontWall = Valued("front-wall", "MM"),
         drivers = Valued("drivers", "N"), driverOffset = Valued("driver-offset", "X:Y"),
         driverDepth = Valued("driver-depth", "MM"), kerf = Valued("kerf", "MM"),
-        sheet = Valued("sheet", "WxH"), layout = Valued("layout", "FILE");
+        sheet = Valued("sheet", "WxH"), layout = Valued("layout", "FILE"), vr = Valued("vr", "LITRES"),
+        vf = Valued("vf", "LITRES"), fr = Valued("fr", "HZ"), rearSb = Valued("rear-sb", "CM2"),
+        rearVentDiameter = Valued("rear-vent-diameter", "CM"), rearVents = Valued("rear-vents", "N");
     const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
                                     QStringLiteral("FILE")};
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
@@ -165,7 +177,8 @@ struct CommandLine {
     const std::vector<const QCommandLineOption*> singles = {
         &db, &driver, &box, &vb, &fb, &sb, &ventDiameter, &slot, &vents, &ventWall, &wall, &ratio,
         &ratioOf, &width, &height, &depth, &cutout, &displacement, &margin, &bracing, &joinery,
-        &ventEnds, &ventOn, &frontWall, &drivers, &driverOffset, &driverDepth, &kerf, &sheet, &layout};
+        &ventEnds, &ventOn, &frontWall, &drivers, &driverOffset, &driverDepth, &kerf, &sheet, &layout,
+        &vr, &vf, &fr, &rearSb, &rearVentDiameter, &rearVents};
 
     CommandLine()
     {
@@ -222,6 +235,11 @@ BoxParse ReadNumbers(const CommandLine& line, BoxRequest& request, std::string& 
     BoxInput& input = request.input;
     request.vb = number(line.vb, false, "litres");
     request.fb = number(line.fb, false, "Hz");
+    request.vr = number(line.vr, false, "litres");
+    request.vf = number(line.vf, false, "litres");
+    request.fr = number(line.fr, false, "Hz");
+    request.rearSb = number(line.rearSb, false, "cm2");
+    request.rearVentDiameter = number(line.rearVentDiameter, false, "cm");
     request.sb = number(line.sb, false, "cm2");
     request.ventDiameter = number(line.ventDiameter, false, "cm");
     const std::optional<double> tubeWall = number(line.ventWall, true, "mm");
@@ -262,8 +280,19 @@ BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& me
             request.kind = BoxKind::Closed;
         else if (kind == QLatin1String("vented"))
             request.kind = BoxKind::Vented;
+        else if (kind == QLatin1String("bandpass4"))
+            request.kind = BoxKind::Bandpass4;
+        else if (kind == QLatin1String("bandpass6"))
+            request.kind = BoxKind::Bandpass6;
         else
-            return Usage(message, "--box takes closed or vented, not '" + kind.toStdString() + "'");
+            return Usage(message, "--box takes closed, vented, bandpass4 or bandpass6, not '" + kind.toStdString() + "'");
+    }
+    if (parser.isSet(line.rearVents)) {
+        const std::string text = parser.value(line.rearVents).toStdString();
+        int count = 0;
+        if (!ReadNumber(text, count) || count < 1)
+            return Usage(message, "--rear-vents takes a whole number of 1 or more, not '" + text + "'");
+        request.rearVents = count;
     }
     if (parser.isSet(line.vents)) {
         const std::string text = parser.value(line.vents).toStdString();
@@ -370,6 +399,31 @@ BoxParse ReadPlacement(const CommandLine& line, BoxRequest& request, std::string
 BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::string& message)
 {
     const QCommandLineParser& parser = line.parser;
+    const bool bandpass = request.kind == BoxKind::Bandpass4 || request.kind == BoxKind::Bandpass6;
+    for (const QCommandLineOption* chamber : {&line.vr, &line.vf})
+        if (!bandpass && parser.isSet(*chamber))
+            return Usage(message, "--" + chamber->names().front().toStdString()
+                                      + " belongs to a bandpass box: add --box bandpass4 or bandpass6");
+    for (const QCommandLineOption* rear : {&line.fr, &line.rearSb, &line.rearVentDiameter, &line.rearVents})
+        if (request.kind != BoxKind::Bandpass6 && parser.isSet(*rear))
+            return Usage(message, "--" + rear->names().front().toStdString()
+                                      + " belongs to the rear chamber of a 6th-order bandpass box: add --box bandpass6");
+    if (bandpass) {
+        if (parser.isSet(line.vb))
+            return Usage(message, "a bandpass box takes its chambers as --vr and --vf, not --vb");
+        if (parser.isSet(line.ventOn))
+            return Usage(message, "a bandpass box's front chamber vents through the front, its rear chamber's "
+                                  "through the back: no --vent-on");
+        const bool chambers = request.vr && request.vf && request.fb;
+        const bool none = !request.vr && !request.vf && !request.fb;
+        if (request.kind == BoxKind::Bandpass4 && !chambers && !(none && request.driver))
+            return Usage(message, "a 4th-order bandpass box needs --vr, --vf and --fb (or, with --driver, none of "
+                                  "them, for a starting design)");
+        if (request.kind == BoxKind::Bandpass6 && !(chambers && request.fr))
+            return Usage(message, "a 6th-order bandpass box needs --vr, --fr, --vf and --fb");
+        if (parser.isSet(line.rearSb) && parser.isSet(line.rearVentDiameter))
+            return Usage(message, "give the rear vent once: --rear-sb or --rear-vent-diameter");
+    }
     if (request.kind == BoxKind::Closed) {
         for (const QCommandLineOption* vented : {&line.fb, &line.sb, &line.ventDiameter, &line.slot, &line.vents,
                                                  &line.ventWall, &line.ventEnds, &line.ventOn})
@@ -386,6 +440,8 @@ BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::stri
         return Usage(message, "--slot makes one slot vent; --vents counts round vents");
     if (request.slot && parser.isSet(line.ventWall))
         return Usage(message, "--vent-wall belongs to round vents; a slot is walled with board");
+    if (bandpass)
+        return BoxParse::Run;
     if (!request.driver && (!request.vb || !request.fb))
         return Usage(message, "a vented box without --driver needs --vb and --fb");
     if (!request.vb && request.fb)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-enum class BoxKind { Closed, Vented };
+enum class BoxKind { Closed, Vented, Bandpass4, Bandpass6 };
 enum class BoxFormat { Csv, Svg, Pdf, Png, Scad, Dxf };
 
 struct BoxOutput {
@@ -26,6 +26,12 @@ struct BoxRequest {
     std::optional<std::string> driver; ///< UTF-8
     BoxKind kind = BoxKind::Closed;
     std::optional<double> vb;           ///< l
+    std::optional<double> vr;           ///< l, a bandpass box's rear chamber, net
+    std::optional<double> vf;           ///< l, a bandpass box's front chamber, net
+    std::optional<double> fr;           ///< Hz, tuning of a 6th-order bandpass box's rear chamber
+    std::optional<double> rearSb;       ///< cm2, of each rear vent
+    std::optional<double> rearVentDiameter; ///< cm
+    int rearVents = 1;
     std::optional<double> fb;           ///< Hz
     std::optional<double> sb;           ///< cm2, of each vent
     std::optional<double> ventDiameter; ///< cm, as zunda-plot takes it

@@ -53,15 +53,45 @@ std::string VentText(const BoxDesign& design, const BoxPlan& plan)
     return text;
 }
 
+std::string RearVentText(const BoxDesign& design, const BoxPlan& plan)
+{
+    const VentInput& vent = plan.rearVent;
+    return "Rear tuning " + FixedText(design.fr, 0, 2) + " Hz (given)\n" + "Rear vent: " + std::to_string(vent.count)
+        + (vent.count == 1 ? " tube" : " tubes") + " of " + Mm(vent.diameter) + " mm inside ("
+        + FixedText(design.rearSb, 0, 2) + " cm2 each), " + Mm(vent.diameter + 2 * vent.tubeWall) + " mm outside, "
+        + Mm(vent.length) + " mm long, flush with the back; first pipe resonance "
+        + FixedText(design.rearVentResonance, 0, 0) + " Hz\n";
+}
+
+// Each chamber's air and parts, and where the divider stands.
+std::string ChambersText(const BoxPlan& plan)
+{
+    std::string text = "\nChambers (the drivers in the divider, firing into the front chamber)\n";
+    text += "chamber      net  driver   vents  bracing    gross  depth mm\n";
+    for (const Chamber& chamber : plan.chambers)
+        text += Padded(chamber.name, 7, false) + Padded(FixedText(chamber.net, 0, 2), 8, true)
+            + Padded(FixedText(chamber.driver, 0, 2), 8, true) + Padded(FixedText(chamber.vents, 0, 2), 8, true)
+            + Padded(FixedText(chamber.bracing, 0, 2), 9, true) + Padded(FixedText(chamber.gross, 0, 2), 9, true)
+            + Padded(Mm(chamber.depth), 10, true) + "\n";
+    text += "Divider " + Litres(plan.divider) + ", its front face " + Mm(plan.frontWall + plan.chambers[0].depth)
+        + " mm behind the front's outer face\n";
+    return text;
+}
+
 std::string HolesText(const BoxPlan& plan)
 {
     std::string text = "\nHoles (mm; centre from the panel's left and top edges, the box seen from the front)\n";
-    text += "panel  hole        size           x       y\n";
+    // The panel's column as wide as its longest name and a space, "divider" among them.
+    std::size_t panelWidth = 7;
+    for (const PlacedPanel& panel : plan.panels)
+        if (!panel.holes.empty())
+            panelWidth = std::max(panelWidth, panel.part.size() + 1);
+    text += Padded("panel", panelWidth, false) + "hole        size           x       y\n";
     for (const PlacedPanel& panel : plan.panels)
         for (const PanelHole& hole : panel.holes) {
             const std::string size = hole.shape == HoleShape::Round ? "\u00d8 " + Mm(hole.width)
                                                                     : Mm(hole.width) + " x " + Mm(hole.height);
-            text += Padded(panel.part, 7, false) + Padded(hole.name, 10, false) + Padded(size, 13, true)
+            text += Padded(panel.part, panelWidth, false) + Padded(hole.name, 10, false) + Padded(size, 13, true)
                 + Padded(Mm(hole.x), 8, true) + Padded(Mm(hole.y), 8, true) + "\n";
         }
     return text;
@@ -88,6 +118,17 @@ std::string SheetsText(const SheetPlan& plan)
 }
 
 } // namespace
+
+std::string BoxKindTitle(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Closed: return "Closed box";
+    case BoxKind::Vented: return "Vented box";
+    case BoxKind::Bandpass4: return "4th-order bandpass box";
+    case BoxKind::Bandpass6: return "6th-order bandpass box";
+    }
+    return "";
+}
 
 std::string JoineryText(Joinery joinery)
 {
@@ -123,7 +164,7 @@ std::string SizeText(const Size3& size)
 
 std::string CutListText(const BoxDesign& design, const BoxPlan& plan, const std::optional<SheetPlan>& sheets)
 {
-    std::string text = std::string(design.kind == BoxKind::Vented ? "Vented" : "Closed") + " box";
+    std::string text = BoxKindTitle(design.kind);
     if (!design.driverName.empty())
         text += " for " + design.driverName;
     text += ", " + Mm(plan.wall) + " mm board";
@@ -139,6 +180,8 @@ std::string CutListText(const BoxDesign& design, const BoxPlan& plan, const std:
     if (plan.vent.kind != VentKind::None)
         text += "Vent         " + Litres(plan.vents) + "  (its parts inside the box)\n";
     text += "Bracing      " + Litres(plan.bracing) + "\n";
+    if (!plan.chambers.empty())
+        text += "Divider      " + Litres(plan.divider) + "\n";
     text += "Gross volume " + Litres(plan.gross) + "  (inside the carcass)\n";
     text += "Inside  W x H x D  " + Mm(plan.inner.width) + " x " + Mm(plan.inner.height) + " x "
         + Mm(plan.inner.depth) + " mm\n";
@@ -146,6 +189,10 @@ std::string CutListText(const BoxDesign& design, const BoxPlan& plan, const std:
         + Mm(plan.outer.depth) + " mm\n";
     if (plan.vent.kind != VentKind::None)
         text += VentText(design, plan);
+    if (plan.rearVent.kind == VentKind::Tube)
+        text += RearVentText(design, plan);
+    if (!plan.chambers.empty())
+        text += ChambersText(plan);
     text += "\nCut list (mm; a board's length is its longer side)\n";
     std::size_t partWidth = 4;
     for (const CutPart& part : plan.cutList)
@@ -156,7 +203,7 @@ std::string CutListText(const BoxDesign& design, const BoxPlan& plan, const std:
             + Padded(Mm(part.length), 8, true) + Padded(Mm(part.width), 8, true)
             + Padded(Mm(part.thickness), 11, true) + "\n";
     text += "Joinery: " + JoineryText(plan.joinery) + ".\n";
-    if (plan.vent.kind == VentKind::Tube)
+    if (plan.vent.kind == VentKind::Tube || plan.rearVent.kind == VentKind::Tube)
         text += "A vent tube's width is its inner diameter, its thickness its wall.\n";
     bool holes = false;
     for (const PlacedPanel& panel : plan.panels)
@@ -176,7 +223,10 @@ std::string CutListText(const BoxDesign& design, const BoxPlan& plan, const std:
 std::string CutListCsv(const BoxPlan& plan)
 {
     std::string csv = "# gross_l=" + FixedText(plan.gross, 0, 3) + " inner_mm=" + SizeText(plan.inner)
-        + " outer_mm=" + SizeText(plan.outer) + " joinery=" + JoineryWord(plan.joinery) + "\n";
+        + " outer_mm=" + SizeText(plan.outer) + " joinery=" + JoineryWord(plan.joinery);
+    if (!plan.chambers.empty())
+        csv += " divider_mm=" + FixedText(plan.frontWall + plan.chambers[0].depth, 0, 3);
+    csv += "\n";
     csv += "part,count,length_mm,width_mm,thickness_mm,kind\n";
     for (const CutPart& part : plan.cutList)
         csv += part.part + "," + std::to_string(part.count) + "," + Mm(part.length) + "," + Mm(part.width)

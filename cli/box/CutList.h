@@ -24,8 +24,12 @@ std::string CutListText(const BoxDesign& design, const BoxPlan& plan, const std:
 
 /// A first line "# gross_l=... inner_mm=WxHxD outer_mm=WxHxD joinery=front|sides", the
 /// header part,count,length_mm,width_mm,thickness_mm,kind and one row per cut-list entry,
-/// kind board or tube.
+/// kind board or tube. A bandpass box's first line goes on with "divider_mm=Y", the
+/// divider's front face from the front's outer face.
 std::string CutListCsv(const BoxPlan& plan);
+
+/// "Closed box", "Vented box", "4th-order bandpass box", "6th-order bandpass box".
+std::string BoxKindTitle(BoxKind kind);
 
 /// The joinery in words, for the cut list and the drawing.
 std::string JoineryText(Joinery joinery);

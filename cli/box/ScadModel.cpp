@@ -67,6 +67,14 @@ std::string ScadModel(const BoxPlan& plan, const std::string& title)
         scad += "        " + AlongDepth(plan, hole.x, hole.y, y0 - 1, plan.vent.length + 2, plan.vent.diameter) + "\n";
         scad += "    }\n";
     }
+    // The rear chamber's tubes start at the back's outer face.
+    const double rearY0 = plan.outer.depth - plan.rearVent.length;
+    for (const FrontHole& hole : plan.rearTubeHoles) {
+        scad += "    difference() {\n";
+        scad += "        " + AlongDepth(plan, hole.x, hole.y, rearY0, plan.rearVent.length, hole.diameter) + "\n";
+        scad += "        " + AlongDepth(plan, hole.x, hole.y, rearY0 - 1, plan.rearVent.length + 2, plan.rearVent.diameter) + "\n";
+        scad += "    }\n";
+    }
     for (const PlacedPanel& panel : plan.ventPanels)
         scad += Board(panel, "    ");
     scad += "}\n\n";

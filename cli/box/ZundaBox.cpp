@@ -113,9 +113,14 @@ bool FindDriver(const BoxRequest& request, const store::Store& set, SpeakerRecor
 
 std::string Title(const BoxDesign& design)
 {
-    std::string title = std::string(design.kind == BoxKind::Vented ? "Vented" : "Closed") + " box";
+    std::string title = BoxKindTitle(design.kind);
     if (!design.driverName.empty())
         title += " for " + design.driverName;
+    if (design.kind == BoxKind::Bandpass4 || design.kind == BoxKind::Bandpass6) {
+        title += ", rear " + FixedText(design.Vr, 0, 2) + " l" + (design.fr > 0 ? " tuned to " + FixedText(design.fr, 0, 2) + " Hz" : "")
+            + ", front " + FixedText(design.Vb, 0, 2) + " l tuned to " + FixedText(design.fb, 0, 2) + " Hz, net";
+        return title;
+    }
     title += ", " + FixedText(design.Vb, 0, 2) + " l net";
     if (design.kind == BoxKind::Vented)
         title += ", tuned to " + FixedText(design.fb, 0, 2) + " Hz";
@@ -232,10 +237,14 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     std::vector<std::string> warnings;
     // Near a quarter of its first pipe resonance the vent stops acting as one lumped mass,
     // and the resonance shows in the response.
-    if (design.kind == BoxKind::Vented && design.ventResonance < 4 * design.fb)
+    if (design.kind != BoxKind::Closed && design.ventResonance < 4 * design.fb)
         warnings.push_back("the vent's first pipe resonance, " + FixedText(design.ventResonance, 0, 0)
                            + " Hz, is below four times the tuning (" + FixedText(4 * design.fb, 0, 0)
                            + " Hz): a vent of smaller area, which is shorter, moves it up");
+    if (design.kind == BoxKind::Bandpass6 && design.rearVentResonance < 4 * design.fr)
+        warnings.push_back("the rear vent's first pipe resonance, " + FixedText(design.rearVentResonance, 0, 0)
+                           + " Hz, is below four times its tuning (" + FixedText(4 * design.fr, 0, 0)
+                           + " Hz): a rear vent of smaller area, which is shorter, moves it up");
     std::vector<BoxOutput> outputs = request.outputs;
     if (request.layout)
         outputs.push_back(*request.layout);

@@ -321,7 +321,7 @@ TEST_F(BoxTest, BadInputIsAUsageErrorAndWritesNothing)
         {{"--box", "vented", "--vb", "50", "--fb", "30", "--sb", "20", "--slot", "100x20"}, "give the vent once"},
         {{"--box", "vented", "--vb", "50", "--fb", "30", "--slot", "100"}, "--slot takes WIDTHxHEIGHT"},
         {{"--box", "vented", "--vb", "50", "--fb", "120", "--sb", "200"}, "no such box: the vent length comes out"},
-        {{"--box", "boxy", "--vb", "50"}, "--box takes closed or vented"},
+        {{"--box", "boxy", "--vb", "50"}, "--box takes closed, vented, bandpass4 or bandpass6"},
         {{"--vb", "50", "--bracing", "100%"}, "--bracing takes litres"},
         {{"--vb", "5,5"}, "--vb takes a positive number"},
         {{}, "a closed box needs its net volume"},
@@ -545,10 +545,11 @@ struct ListedHole {
 std::vector<ListedHole> ListedHoles(const std::string& out)
 {
     std::vector<ListedHole> holes;
-    const std::size_t start = out.find("panel  hole ");
+    // The table's header, its panel column as wide as the longest panel name.
+    const std::size_t start = out.find("\nHoles (mm;");
     if (start == std::string::npos)
         return holes;
-    std::stringstream stream(out.substr(out.find('\n', start) + 1));
+    std::stringstream stream(out.substr(out.find('\n', out.find('\n', start + 1) + 1) + 1));
     std::string line;
     while (std::getline(stream, line) && !line.empty()) {
         std::vector<std::string> words;
@@ -612,6 +613,13 @@ TEST_F(BoxTest, CutFileHoldsThePanelsAndHolesOfTheCutList)
          "--cutout", "160", "--drivers", "2", "--front-wall", "30"},
         {"--box", "vented", "--vb", "50", "--fb", "32", "--vents", "3", "--sb", "15", "--vent-on", "back",
          "--cutout", "220", "--driver-offset", "-15:10", "--depth", "300", "--margin", "12"},
+        // The drivers in the divider, which sits between the walls: its hole keeps the
+        // margin from its own edges.
+        {"--box", "bandpass4", "--vr", "20", "--vf", "15", "--fb", "50", "--cutout", "200", "--width", "300",
+         "--height", "300"},
+        {"--box", "bandpass6", "--vr", "25", "--fr", "40", "--vf", "15", "--fb", "60", "--rear-vents", "2",
+         "--rear-sb", "10", "--cutout", "180", "--drivers", "2", "--joinery", "sides", "--width", "280",
+         "--height", "520"},
     };
     for (const std::vector<std::string>& design : designs) {
         SCOPED_TRACE(std::accumulate(design.begin(), design.end(), std::string(),
@@ -684,10 +692,10 @@ TEST_F(BoxTest, CutFileHoldsThePanelsAndHolesOfTheCutList)
             return at == design.end() ? otherwise : Number(*(at + 1));
         };
         const double t = option("--wall", 18), m = option("--margin", 20);
-        const double inset = sidesOver ? 0 : t;
         for (const ListedHole& hole : read) {
             if (hole.name != "round")
                 continue;
+            const double inset = sidesOver || hole.panel == "divider" ? 0 : t;
             const auto [w, h] = panels[hole.panel];
             EXPECT_GE(hole.x - hole.size / 2, inset + m - 0.05) << hole.panel;
             EXPECT_LE(hole.x + hole.size / 2, w - inset - m + 0.05) << hole.panel;
@@ -908,4 +916,152 @@ TEST_F(BoxTest, WhatASuggestedSizeLeavesShortIsSaid)
         << run.err;
     EXPECT_NE(run.err.find("make --depth at least 526 and leave --width or --height free"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists("box.csv"));
+}
+
+// A bandpass box: each chamber's net volume rebuilt from the cut list (the inner face, the
+// divider's place, the tubes' outer size inside), the drivers in the divider a margin below
+// its top edge, the vents on the outer panels; what does not fit in a chamber is refused.
+TEST_F(BoxTest, BandpassChambersFromTheCutList)
+{
+    struct Row {
+        std::vector<std::string> args;
+        double vf, vr;       ///< l, net, as given
+        double share;        ///< bracing share
+        int frontTubes, rearTubes;
+    };
+    const Row rows[] = {
+        {{"--box", "bandpass4", "--vr", "20", "--vf", "15", "--fb", "50", "--cutout", "200", "--width", "300",
+          "--height", "300"},
+         15, 20, 0, 1, 0},
+        {{"--box", "bandpass4", "--vr", "30", "--vf", "12", "--fb", "55", "--vents", "2", "--sb", "12",
+          "--cutout", "130", "--drivers", "2", "--driver-displacement", "1.5", "--bracing", "5%", "--joinery",
+          "sides", "--width", "240", "--height", "380", "--front-wall", "30"},
+         12, 30, 0.05, 2, 0},
+        {{"--box", "bandpass6", "--vr", "25", "--fr", "40", "--vf", "15", "--fb", "60", "--rear-vents", "2",
+          "--rear-sb", "10", "--cutout", "180", "--width", "280", "--height", "400", "--vent-wall", "4"},
+         15, 25, 0, 1, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::accumulate(row.args.begin(), row.args.end(), std::string(),
+                                     [](std::string a, const std::string& b) { return a + " " + b; }));
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : row.args)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.csv", out, err), 0) << err.str();
+        const auto option = [&](const std::string& name, double otherwise) {
+            const auto at = std::find(row.args.begin(), row.args.end(), name);
+            return at == row.args.end() ? otherwise : Number(*(at + 1));
+        };
+        const double t = option("--wall", 18), f = option("--front-wall", t), m = option("--margin", 20);
+        const double c = option("--cutout", 0), tubeWall = option("--vent-wall", 3);
+        const std::string csv = Read("box.csv");
+        const std::vector<std::string> inner = Split(FirstLineValue(csv, "inner_mm"), 'x');
+        const std::vector<std::string> outer = Split(FirstLineValue(csv, "outer_mm"), 'x');
+        const double W = Number(inner[0]), H = Number(inner[1]), D = Number(inner[2]);
+        const double divider = Number(FirstLineValue(csv, "divider_mm"));
+        // The divider is a board of the inner face, once.
+        double frontParts = 0, rearParts = 0;
+        bool dividerListed = false;
+        for (const std::vector<std::string>& part : Rows(csv)) {
+            if (part[0] == "divider") {
+                EXPECT_EQ(part[1], "1");
+                EXPECT_EQ(part[5], "board");
+                EXPECT_NEAR(Number(part[2]), std::max(W, H), 0.051);
+                EXPECT_NEAR(Number(part[3]), std::min(W, H), 0.051);
+                EXPECT_EQ(Number(part[4]), t);
+                dividerListed = true;
+            }
+            // A tube's outer cylinder behind its panel is not chamber air.
+            if (part[5] == "tube") {
+                const double r = Number(part[3]) / 2 + Number(part[4]);
+                const bool rear = part[0] == "rear vent tube";
+                const double volume = std::stoi(part[1]) * 3.14159265358979 * r * r
+                    * (Number(part[2]) - (rear ? t : f)) / 1e6;
+                EXPECT_EQ(std::stoi(part[1]), rear ? row.rearTubes : row.frontTubes) << part[0];
+                EXPECT_EQ(Number(part[4]), tubeWall);
+                (rear ? rearParts : frontParts) += volume;
+            }
+        }
+        EXPECT_TRUE(dividerListed);
+        const double frontGross = W * H * (divider - f) / 1e6;
+        const double rearGross = W * H * (D + f - divider - t) / 1e6;
+        const double displacement = option("--driver-displacement", 0);
+        // The cut list's sizes are to 0.1 mm: a litre's thousandth over these faces.
+        EXPECT_NEAR(frontGross * (1 - row.share) - frontParts, row.vf, 0.01);
+        EXPECT_NEAR(rearGross * (1 - row.share) - rearParts - displacement, row.vr, 0.01);
+        EXPECT_NEAR(Number(outer[2]), D + t + f, 0.051);
+        // The drivers in the divider, in a column on its centre line; the vents on the front
+        // and the back, a margin above the bottom's inner face.
+        const std::vector<ListedHole> holes = ListedHoles(out.str());
+        int drivers = 0, frontVents = 0, rearVents = 0;
+        for (const ListedHole& hole : holes) {
+            if (hole.name == "driver") {
+                EXPECT_EQ(hole.panel, "divider");
+                EXPECT_NEAR(hole.x, W / 2, 0.051);
+                EXPECT_NEAR(hole.y, m + c / 2 + drivers * (c + m), 0.051);
+                ++drivers;
+            } else {
+                ASSERT_EQ(hole.name, "vent tube");
+                ASSERT_TRUE(hole.panel == "front" || hole.panel == "back") << hole.panel;
+                const bool sidesOver = FirstLineValue(csv, "joinery") == "sides";
+                const double panelHeight = sidesOver ? H : Number(outer[1]);
+                EXPECT_NEAR(hole.y + hole.size / 2, panelHeight - (sidesOver ? 0 : t) - m, 0.051);
+                ++(hole.panel == "front" ? frontVents : rearVents);
+            }
+        }
+        EXPECT_EQ(drivers, int(option("--drivers", 1)));
+        EXPECT_EQ(frontVents, row.frontTubes);
+        EXPECT_EQ(rearVents, row.rearTubes);
+        std::filesystem::remove("box.csv");
+    }
+
+    // A chamber too shallow for its vent or the driver's basket, and a bandpass box's
+    // wrong options: refused, nothing written.
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--box", "bandpass4", "--vr", "20", "--vf", "15", "--fb", "50", "--cutout", "200"},
+         "into the front chamber and keeps one vent diameter, 55.3 mm, free before the divider: it needs a front "
+         "chamber at least"},
+        {{"--box", "bandpass6", "--vr", "20", "--fr", "40", "--vf", "15", "--fb", "60", "--rear-sb", "10",
+          "--width", "300", "--height", "300", "--driver-depth", "320"},
+         "a driver 320 mm deep in a divider of 18 mm needs a rear chamber at least 302 mm deep"},
+        {{"--box", "bandpass4", "--vr", "20", "--vf", "15"}, "a 4th-order bandpass box needs --vr, --vf and --fb"},
+        {{"--box", "bandpass4", "--vb", "20"}, "a bandpass box takes its chambers as --vr and --vf, not --vb"},
+        {{"--box", "bandpass4", "--vr", "20", "--vf", "15", "--fb", "50", "--fr", "30"},
+         "--fr belongs to the rear chamber of a 6th-order bandpass box"},
+        {{"--box", "vented", "--vb", "20", "--fb", "40", "--vr", "10"}, "--vr belongs to a bandpass box"},
+        {{"--box", "bandpass6", "--vr", "20", "--vf", "15", "--fb", "50"}, "a 6th-order bandpass box needs"},
+    };
+    for (const auto& [args, words] : refused) {
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : args)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        EXPECT_NE(RunZundaBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf", out, err), 0) << words;
+        EXPECT_NE(err.str().find(words), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(Files(), std::vector<std::string>{"data.z20"});
+    }
+}
+
+// The 4th-order starting design for a driver of the database gives the chambers the
+// published formulas give: Vf = (2 S Qts)^2 Vas, Vr = Vas / ((Qbp / Qts)^2 - 1) with
+// Qbp = 1 / (2 S) and S = 0.7 for no gain, fb = Qbp fs / Qts.
+TEST_F(BoxTest, BandpassStartingDesignForADriver)
+{
+    const RunResult run = Run({"--driver", "BETA 10", "--box", "bandpass4", "--cutout", "200", "--width", "400",
+                               "--height", "400"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const double S = 0.7, Qts = 0.45, Vas = 60, fs = 35, Qbp = 1 / (2 * S);
+    const double Vf = (2 * S * Qts) * (2 * S * Qts) * Vas, Vr = Vas / ((Qbp / Qts) * (Qbp / Qts) - 1);
+    std::stringstream table(run.out.substr(run.out.find("\nfront ") + 1));
+    std::string name, net;
+    table >> name >> net;
+    EXPECT_NEAR(Number(net), Vf, 0.006);
+    table.ignore(1000, '\n');
+    table >> name >> net;
+    EXPECT_EQ(name, "rear");
+    EXPECT_NEAR(Number(net), Vr, 0.006);
+    const std::size_t tuning = run.out.find("Tuning ") + 7;
+    EXPECT_NEAR(Number(run.out.substr(tuning, run.out.find(' ', tuning) - tuning)), Qbp * fs / Qts, 0.006);
 }
