@@ -184,7 +184,22 @@ void CheckFit(const BoxInput& input, BoxPlan& plan)
             what += " set " + Mm(input.driverOffset[1]) + " down";
         if (below)
             what += tubes ? " with " + tubesName + " below" : " with the slot and its shelf below";
-        check.Need(1, needed, what + (n == 1 ? " needs" : " need"));
+        if (!check.Need(1, needed, what + (n == 1 ? " needs" : " need")) && input.radiator && !input.radiatorOnBack) {
+            const double r = *input.radiator;
+            const int k = input.radiators;
+            check.Need(1, needed + k * (r + m),
+                       what + " and " + (k == 1 ? "a " + Mm(r) + " radiator" : std::to_string(k) + " radiators of " + Mm(r))
+                           + " below need");
+        }
+    }
+    if (input.radiator) {
+        const double r = *input.radiator;
+        const int k = input.radiators;
+        const std::string panel = input.radiatorOnBack ? "back" : "front";
+        const std::string what = k == 1 ? "a " + Mm(r) + " radiator cut-out" : std::to_string(k) + " radiator cut-outs of " + Mm(r);
+        check.Need(0, r + 2 * m, what + (k == 1 ? " needs" : " need"));
+        if (input.radiatorOnBack || !input.cutout)
+            check.Need(1, k * r + (k + 1) * m, what + (k == 1 ? " in the " + panel + " needs" : " one above the other in the " + panel + " need"));
     }
     if (vent.kind != VentKind::None && (vent.onBack || !driversOnFront))
         check.Need(1, tubes ? tubeOuter + 2 * m : vent.slotHeight + t,

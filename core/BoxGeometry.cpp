@@ -103,6 +103,8 @@ std::optional<std::string> CheckInput(const BoxInput& input)
         return "the bracing must be zero or a positive number of litres";
     if (!std::isfinite(input.bracingShare) || input.bracingShare < 0 || input.bracingShare >= 1)
         return "the bracing share must be at least 0 % and less than 100 %";
+    if (input.radiator && (!Positive(*input.radiator) || input.radiators < 1))
+        return "a passive radiator needs a positive cut-out and a count of at least 1";
     if (input.rearNet) {
         if (!Positive(*input.rearNet) || *input.rearNet > maxNet)
             return "the rear chamber's net volume must be a positive number of litres, at most "
@@ -184,6 +186,20 @@ void PlaceDrivers(const BoxInput& input, BoxPlan& plan)
         plan.driverHoles.push_back({plan.outer.width / 2 + input.driverOffset[0],
                                     plan.wall + input.driverOffset[1] + input.margin + c / 2 + i * (c + input.margin),
                                     c});
+}
+
+// Radiators in a column on the centre line: on the front a margin below the drivers (or the
+// top's inner face), on the back a margin below the top's inner face.
+void PlaceRadiators(const BoxInput& input, BoxPlan& plan)
+{
+    if (!input.radiator)
+        return;
+    const double r = *input.radiator;
+    double top = plan.wall;
+    if (!input.radiatorOnBack && input.cutout)
+        top += input.driverOffset[1] + input.drivers * (*input.cutout + input.margin);
+    for (int i = 0; i < input.radiators; ++i)
+        plan.radiatorHoles.push_back({plan.outer.width / 2, top + input.margin + r / 2 + i * (r + input.margin), r});
 }
 
 void PlaceVent(const BoxInput& input, BoxPlan& plan)
@@ -325,6 +341,9 @@ void CutHoles(BoxPlan& plan)
         const auto& o = plan.slotOpening;
         add(ventPanel, "slot", HoleShape::Rectangle, o[0] + o[2] / 2, o[1] + o[3] / 2, o[2], o[3]);
     }
+    for (const FrontHole& hole : plan.radiatorHoles)
+        add(plan.radiatorOnBack ? *back : *front, "radiator", HoleShape::Round, hole.x, hole.y, hole.diameter,
+            hole.diameter);
     for (const FrontHole& hole : plan.rearTubeHoles)
         add(*back, "vent tube", HoleShape::Round, hole.x, hole.y, hole.diameter, hole.diameter);
 }
@@ -426,6 +445,8 @@ std::optional<BoxPlan> PlanBox(const BoxInput& input, std::string& error)
     for (const PlacedPanel& panel : plan.panels)
         AddCut(plan.cutList, panel);
     PlaceDrivers(input, plan);
+    plan.radiatorOnBack = input.radiatorOnBack;
+    PlaceRadiators(input, plan);
     PlaceVent(input, plan);
     PlaceRearVent(input, plan);
     CutHoles(plan);

@@ -63,6 +63,11 @@ struct BoxInput {
     /// divider, firing into the front chamber, their baskets and magnets in the rear one.
     std::optional<double> rearNet;
     VentInput rearVent;
+    /// A passive-radiator box: radiators cut-outs of this diameter, mm, in a column on the
+    /// front below the drivers or on the back from the top.
+    std::optional<double> radiator;
+    int radiators = 1;
+    bool radiatorOnBack = false;
 };
 
 struct Size3 {
@@ -168,6 +173,8 @@ struct BoxPlan {
     VentInput rearVent;
     double rearVentInside = 0;            ///< mm of rear vent in front of the back panel
     std::vector<FrontHole> rearTubeHoles; ///< outer diameter of each tube, front coordinates
+    std::vector<FrontHole> radiatorHoles; ///< passive radiators' cut-outs, front coordinates
+    bool radiatorOnBack = false;
 };
 
 /// The panel of the plan named part ("front", "back"), or nullptr.

@@ -84,7 +84,7 @@ bool DesignBox(const BoxRequest& request, const std::optional<SpeakerRecord>& dr
     const bool bandpass = request.kind == BoxKind::Bandpass4 || request.kind == BoxKind::Bandpass6;
     if (bandpass && !DesignBandpass(request, driver, driverName, design, input, error))
         return false;
-    if (request.kind != BoxKind::Closed) {
+    if (request.kind == BoxKind::Vented || bandpass) {
         VentInput& vent = input.vent;
         vent.count = request.vents;
         if (request.slot) {
@@ -136,6 +136,10 @@ bool DesignBox(const BoxRequest& request, const std::optional<SpeakerRecord>& dr
         design.Vb = *request.vb;
         design.volumeFrom = "given";
     }
+    // A radiator of Sd cm2 moves as a piston of that area: 2 sqrt(Sd / pi) cm, 20 sqrt(Sd / pi)
+    // mm across, the diameter its cut-out is given where no cut-out of its own is.
+    if (request.prSd)
+        input.radiator = 20 * std::sqrt(*request.prSd / std::numbers::pi);
     if (driver && !bandpass) {
         const double s = ClosedBoxFactor(driver->Vas, design.Vb);
         design.fc = driver->fs * s;

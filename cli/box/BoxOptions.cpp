@@ -20,7 +20,8 @@ const char* const helpText =
     "The design:\n"
     "  --db FILE              the driver database (default ./data.z20)\n"
     "  --driver NAME          the driver, found by name as Zunda finds it\n"
-    "  --box KIND             closed, vented, bandpass4 or bandpass6 (default closed)\n"
+    "  --box KIND             closed, vented, passive-radiator, bandpass4 or bandpass6\n"
+    "                         (default closed)\n"
     "  --vb LITRES            net box volume; a vented box for a driver may leave it to\n"
     "                         Zunda's bass-reflex design\n"
     "  --fb HZ                tuning of a vented box (default for a driver: as the\n"
@@ -33,6 +34,11 @@ const char* const helpText =
     "  --vent-ends RULE       end corrections of the vent length: zunda (0.91 sqrt Sb, the\n"
     "                         default), flanged, flanged-free or free\n"
     "  --vent-on front|back   the panel the vent passes through (default front)\n"
+    "A passive-radiator box of --vb litres:\n"
+    "  --pr-sd CM2            the radiator's area: its cut-out the diameter of that circle\n"
+    "  --pr-cutout MM         or the diameter of its cut-out\n"
+    "  --prs N                number of radiators (default 1)\n"
+    "  --pr-on front|back     where the radiators go (default front, below the drivers)\n"
     "A bandpass box, a divider with the drivers between its chambers:\n"
     "  --vr LITRES            net volume of the rear chamber, behind the divider\n"
     "  --vf LITRES            net volume of the front chamber, vented through the front\n"
@@ -169,7 +175,9 @@ struct CommandLine {
         driverDepth = Valued("driver-depth", "MM"), kerf = Valued("kerf", "MM"),
         sheet = Valued("sheet", "WxH"), layout = Valued("layout", "FILE"), vr = Valued("vr", "LITRES"),
         vf = Valued("vf", "LITRES"), fr = Valued("fr", "HZ"), rearSb = Valued("rear-sb", "CM2"),
-        rearVentDiameter = Valued("rear-vent-diameter", "CM"), rearVents = Valued("rear-vents", "N");
+        rearVentDiameter = Valued("rear-vent-diameter", "CM"), rearVents = Valued("rear-vents", "N"),
+        prSd = Valued("pr-sd", "CM2"), prCutout = Valued("pr-cutout", "MM"), prs = Valued("prs", "N"),
+        prOn = Valued("pr-on", "PANEL");
     const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
                                     QStringLiteral("FILE")};
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
@@ -178,7 +186,7 @@ struct CommandLine {
         &db, &driver, &box, &vb, &fb, &sb, &ventDiameter, &slot, &vents, &ventWall, &wall, &ratio,
         &ratioOf, &width, &height, &depth, &cutout, &displacement, &margin, &bracing, &joinery,
         &ventEnds, &ventOn, &frontWall, &drivers, &driverOffset, &driverDepth, &kerf, &sheet, &layout,
-        &vr, &vf, &fr, &rearSb, &rearVentDiameter, &rearVents};
+        &vr, &vf, &fr, &rearSb, &rearVentDiameter, &rearVents, &prSd, &prCutout, &prs, &prOn};
 
     CommandLine()
     {
@@ -240,6 +248,8 @@ BoxParse ReadNumbers(const CommandLine& line, BoxRequest& request, std::string& 
     request.fr = number(line.fr, false, "Hz");
     request.rearSb = number(line.rearSb, false, "cm2");
     request.rearVentDiameter = number(line.rearVentDiameter, false, "cm");
+    request.prSd = number(line.prSd, false, "cm2");
+    input.radiator = number(line.prCutout, false, "mm");
     request.sb = number(line.sb, false, "cm2");
     request.ventDiameter = number(line.ventDiameter, false, "cm");
     const std::optional<double> tubeWall = number(line.ventWall, true, "mm");
@@ -284,8 +294,11 @@ BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& me
             request.kind = BoxKind::Bandpass4;
         else if (kind == QLatin1String("bandpass6"))
             request.kind = BoxKind::Bandpass6;
+        else if (kind == QLatin1String("passive-radiator"))
+            request.kind = BoxKind::PassiveRadiator;
         else
-            return Usage(message, "--box takes closed, vented, bandpass4 or bandpass6, not '" + kind.toStdString() + "'");
+            return Usage(message, "--box takes closed, vented, passive-radiator, bandpass4 or bandpass6, not '"
+                                      + kind.toStdString() + "'");
     }
     if (parser.isSet(line.rearVents)) {
         const std::string text = parser.value(line.rearVents).toStdString();
@@ -293,6 +306,19 @@ BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& me
         if (!ReadNumber(text, count) || count < 1)
             return Usage(message, "--rear-vents takes a whole number of 1 or more, not '" + text + "'");
         request.rearVents = count;
+    }
+    if (parser.isSet(line.prs)) {
+        const std::string text = parser.value(line.prs).toStdString();
+        int count = 0;
+        if (!ReadNumber(text, count) || count < 1 || count > 16)
+            return Usage(message, "--prs takes a whole number from 1 to 16, not '" + text + "'");
+        input.radiators = count;
+    }
+    if (parser.isSet(line.prOn)) {
+        const QString panel = parser.value(line.prOn);
+        if (panel != QLatin1String("front") && panel != QLatin1String("back"))
+            return Usage(message, "--pr-on takes front or back, not '" + panel.toStdString() + "'");
+        input.radiatorOnBack = panel == QLatin1String("back");
     }
     if (parser.isSet(line.vents)) {
         const std::string text = parser.value(line.vents).toStdString();
@@ -408,6 +434,17 @@ BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::stri
         if (request.kind != BoxKind::Bandpass6 && parser.isSet(*rear))
             return Usage(message, "--" + rear->names().front().toStdString()
                                       + " belongs to the rear chamber of a 6th-order bandpass box: add --box bandpass6");
+    const bool radiator = request.kind == BoxKind::PassiveRadiator;
+    for (const QCommandLineOption* option : {&line.prSd, &line.prCutout, &line.prs, &line.prOn})
+        if (!radiator && parser.isSet(*option))
+            return Usage(message, "--" + option->names().front().toStdString()
+                                      + " belongs to a passive-radiator box: add --box passive-radiator");
+    if (radiator) {
+        if (parser.isSet(line.prSd) && parser.isSet(line.prCutout))
+            return Usage(message, "give the radiator once: --pr-sd or --pr-cutout");
+        if (!parser.isSet(line.prSd) && !parser.isSet(line.prCutout))
+            return Usage(message, "a passive-radiator box needs the radiator: --pr-sd CM2 or --pr-cutout MM");
+    }
     if (bandpass) {
         if (parser.isSet(line.vb))
             return Usage(message, "a bandpass box takes its chambers as --vr and --vf, not --vb");
@@ -424,14 +461,15 @@ BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::stri
         if (parser.isSet(line.rearSb) && parser.isSet(line.rearVentDiameter))
             return Usage(message, "give the rear vent once: --rear-sb or --rear-vent-diameter");
     }
-    if (request.kind == BoxKind::Closed) {
+    if (request.kind == BoxKind::Closed || radiator) {
         for (const QCommandLineOption* vented : {&line.fb, &line.sb, &line.ventDiameter, &line.slot, &line.vents,
                                                  &line.ventWall, &line.ventEnds, &line.ventOn})
             if (parser.isSet(*vented))
                 return Usage(message, "--" + vented->names().front().toStdString()
                                           + " belongs to a vented box: add --box vented");
         if (!request.vb)
-            return Usage(message, "a closed box needs its net volume: --vb LITRES");
+            return Usage(message, std::string(radiator ? "a passive-radiator" : "a closed")
+                                      + " box needs its net volume: --vb LITRES");
         return BoxParse::Run;
     }
     if (int(parser.isSet(line.sb)) + int(parser.isSet(line.ventDiameter)) + int(parser.isSet(line.slot)) > 1)

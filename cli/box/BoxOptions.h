@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-enum class BoxKind { Closed, Vented, Bandpass4, Bandpass6 };
+enum class BoxKind { Closed, Vented, Bandpass4, Bandpass6, PassiveRadiator };
 enum class BoxFormat { Csv, Svg, Pdf, Png, Scad, Dxf };
 
 struct BoxOutput {
@@ -32,6 +32,7 @@ struct BoxRequest {
     std::optional<double> rearSb;       ///< cm2, of each rear vent
     std::optional<double> rearVentDiameter; ///< cm
     int rearVents = 1;
+    std::optional<double> prSd;         ///< cm2, a passive radiator's area
     std::optional<double> fb;           ///< Hz
     std::optional<double> sb;           ///< cm2, of each vent
     std::optional<double> ventDiameter; ///< cm, as zunda-plot takes it

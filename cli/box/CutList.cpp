@@ -126,6 +126,7 @@ std::string BoxKindTitle(BoxKind kind)
     case BoxKind::Vented: return "Vented box";
     case BoxKind::Bandpass4: return "4th-order bandpass box";
     case BoxKind::Bandpass6: return "6th-order bandpass box";
+    case BoxKind::PassiveRadiator: return "Passive-radiator box";
     }
     return "";
 }
@@ -193,6 +194,11 @@ std::string CutListText(const BoxDesign& design, const BoxPlan& plan, const std:
         text += RearVentText(design, plan);
     if (!plan.chambers.empty())
         text += ChambersText(plan);
+    if (!plan.radiatorHoles.empty()) {
+        const std::size_t n = plan.radiatorHoles.size();
+        text += "Radiator: " + std::to_string(n) + (n == 1 ? " cut-out" : " cut-outs") + " of "
+            + Mm(plan.radiatorHoles.front().diameter) + " mm in the " + (plan.radiatorOnBack ? "back" : "front") + "\n";
+    }
     text += "\nCut list (mm; a board's length is its longer side)\n";
     std::size_t partWidth = 4;
     for (const CutPart& part : plan.cutList)

@@ -237,7 +237,7 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     std::vector<std::string> warnings;
     // Near a quarter of its first pipe resonance the vent stops acting as one lumped mass,
     // and the resonance shows in the response.
-    if (design.kind != BoxKind::Closed && design.ventResonance < 4 * design.fb)
+    if (plan->vent.kind != VentKind::None && design.ventResonance < 4 * design.fb)
         warnings.push_back("the vent's first pipe resonance, " + FixedText(design.ventResonance, 0, 0)
                            + " Hz, is below four times the tuning (" + FixedText(4 * design.fb, 0, 0)
                            + " Hz): a vent of smaller area, which is shorter, moves it up");

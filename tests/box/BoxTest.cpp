@@ -321,7 +321,7 @@ TEST_F(BoxTest, BadInputIsAUsageErrorAndWritesNothing)
         {{"--box", "vented", "--vb", "50", "--fb", "30", "--sb", "20", "--slot", "100x20"}, "give the vent once"},
         {{"--box", "vented", "--vb", "50", "--fb", "30", "--slot", "100"}, "--slot takes WIDTHxHEIGHT"},
         {{"--box", "vented", "--vb", "50", "--fb", "120", "--sb", "200"}, "no such box: the vent length comes out"},
-        {{"--box", "boxy", "--vb", "50"}, "--box takes closed, vented, bandpass4 or bandpass6"},
+        {{"--box", "boxy", "--vb", "50"}, "--box takes closed, vented, passive-radiator, bandpass4 or bandpass6"},
         {{"--vb", "50", "--bracing", "100%"}, "--bracing takes litres"},
         {{"--vb", "5,5"}, "--vb takes a positive number"},
         {{}, "a closed box needs its net volume"},
@@ -620,6 +620,8 @@ TEST_F(BoxTest, CutFileHoldsThePanelsAndHolesOfTheCutList)
         {"--box", "bandpass6", "--vr", "25", "--fr", "40", "--vf", "15", "--fb", "60", "--rear-vents", "2",
          "--rear-sb", "10", "--cutout", "180", "--drivers", "2", "--joinery", "sides", "--width", "280",
          "--height", "520"},
+        {"--box", "passive-radiator", "--vb", "40", "--pr-sd", "500", "--prs", "2", "--pr-on", "back",
+         "--cutout", "200", "--width", "340"},
     };
     for (const std::vector<std::string>& design : designs) {
         SCOPED_TRACE(std::accumulate(design.begin(), design.end(), std::string(),
@@ -1064,4 +1066,95 @@ TEST_F(BoxTest, BandpassStartingDesignForADriver)
     EXPECT_NEAR(Number(net), Vr, 0.006);
     const std::size_t tuning = run.out.find("Tuning ") + 7;
     EXPECT_NEAR(Number(run.out.substr(tuning, run.out.find(' ', tuning) - tuning)), Qbp * fs / Qts, 0.006);
+}
+
+// Passive radiators: the cut-out of a piston of Sd (or as given), in a column on the centre
+// line, on the front a margin below the drivers, on the back a margin below the top; each
+// kept clear of the walls like a driver, what does not fit refused.
+TEST_F(BoxTest, PassiveRadiatorCutOuts)
+{
+    struct Row {
+        std::vector<std::string> args;
+        const char* panel;
+        double diameter; ///< mm
+        int count;
+    };
+    // 500 cm2 is a circle of 2 sqrt(500 / pi) = 25.231 cm.
+    const Row rows[] = {
+        {{"--vb", "40", "--pr-sd", "500", "--cutout", "200"}, "front", 252.313, 1},
+        {{"--vb", "60", "--pr-cutout", "220", "--prs", "2", "--cutout", "180", "--drivers", "2", "--driver-offset",
+          "0:15", "--width", "320", "--height", "1000"},
+         "front", 220, 2},
+        {{"--vb", "40", "--pr-sd", "500", "--prs", "2", "--pr-on", "back", "--cutout", "200", "--width", "340",
+          "--joinery", "sides"},
+         "back", 252.313, 2},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"--box", "passive-radiator"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        SCOPED_TRACE(std::accumulate(args.begin(), args.end(), std::string(),
+                                     [](std::string a, const std::string& b) { return a + " " + b; }));
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : args)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.csv", out, err), 0) << err.str();
+        const auto option = [&](const std::string& name, double otherwise) {
+            const auto at = std::find(args.begin(), args.end(), name);
+            return at == args.end() ? otherwise : Number(*(at + 1));
+        };
+        const std::string csv = Read("box.csv");
+        const std::vector<std::string> outer = Split(FirstLineValue(csv, "outer_mm"), 'x');
+        const bool sidesOver = FirstLineValue(csv, "joinery") == "sides";
+        const double t = 18, m = 20, c = option("--cutout", 0), drivers = option("--drivers", 1);
+        const double W = Number(outer[0]) - (sidesOver ? 2 * t : 0);
+        // The top edge of the front's and back's face lies at the top's inner face with the
+        // sides over, at the box's top otherwise.
+        const double top = sidesOver ? 0 : t;
+        double below = top + m;
+        if (std::string(row.panel) == "front") {
+            const auto offset = std::find(args.begin(), args.end(), std::string("--driver-offset"));
+            const double down = offset == args.end() ? 0 : Number((offset + 1)->substr((offset + 1)->find(':') + 1));
+            below += down + drivers * (c + m);
+        }
+        int radiators = 0;
+        for (const ListedHole& hole : ListedHoles(out.str())) {
+            if (hole.name != "radiator")
+                continue;
+            EXPECT_EQ(hole.panel, row.panel);
+            EXPECT_NEAR(hole.size, row.diameter, 0.051);
+            EXPECT_NEAR(hole.x, W / 2, 0.051);
+            EXPECT_NEAR(hole.y, below + row.diameter / 2 + radiators * (row.diameter + m), 0.051);
+            ++radiators;
+        }
+        EXPECT_EQ(radiators, row.count);
+        // Closed but for the radiators: no vent in the box or the cut list.
+        EXPECT_EQ(out.str().find("Vent"), std::string::npos);
+        EXPECT_EQ(csv.find(",tube\n"), std::string::npos);
+        std::filesystem::remove("box.csv");
+    }
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--box", "passive-radiator", "--vb", "40", "--pr-cutout", "300", "--width", "300"},
+         "a 300 mm radiator cut-out needs an inner width of at least 340 mm, not 264 mm; make --width at least 376"},
+        {{"--box", "passive-radiator", "--vb", "30", "--pr-cutout", "200", "--cutout", "200", "--height", "400"},
+         "a 200 mm cut-out and a 200 mm radiator below need an inner height of at least 460 mm, not 364 mm"},
+        {{"--box", "passive-radiator", "--vb", "30", "--pr-cutout", "200", "--prs", "2", "--pr-on", "back",
+          "--height", "400"},
+         "2 radiator cut-outs of 200 mm one above the other in the back need an inner height of at least 460 mm"},
+        {{"--box", "passive-radiator", "--vb", "30"}, "a passive-radiator box needs the radiator"},
+        {{"--box", "passive-radiator", "--vb", "30", "--pr-sd", "300", "--fb", "30"}, "--fb belongs to a vented box"},
+        {{"--vb", "30", "--pr-sd", "300"}, "--pr-sd belongs to a passive-radiator box"},
+        {{"--box", "passive-radiator", "--vb", "30", "--pr-sd", "300", "--pr-cutout", "200"},
+         "give the radiator once"},
+    };
+    for (const auto& [args, words] : refused) {
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : args)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        EXPECT_NE(RunZundaBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf", out, err), 0) << words;
+        EXPECT_NE(err.str().find(words), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(Files(), std::vector<std::string>{"data.z20"});
+    }
 }
