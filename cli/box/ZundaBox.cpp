@@ -77,8 +77,9 @@ bool ReadExtras(BoxRequest& request, const store::Store& set, const SpeakerRecor
         request.input.cutout = *found[Extra::cutout];
         used = true;
     }
+    // The file holds one driver's displacement; every driver on the front takes its own.
     if (!request.displacementGiven && found[Extra::displacement]) {
-        request.input.driverDisplacement = *found[Extra::displacement];
+        request.input.driverDisplacement = *found[Extra::displacement] * request.input.drivers;
         used = true;
     }
     if (used)

@@ -227,6 +227,8 @@ TEST_F(BoxTest, DriverExtrasFromTheCompanionFile)
         {{"--driver", "BETA 10", "--vb", "30"}, 31.5, true, 148},
         {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180", "--driver-displacement", "1"}, 31, false, 128},
         {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180"}, 31.5, true, 128},
+        // The file's displacement is one driver's: two drivers take it twice.
+        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "150", "--drivers", "2"}, 33, true, 113},
     };
     for (const Row& row : rows) {
         QStringList arguments{"zunda-box"};
