@@ -33,7 +33,12 @@ std::string ScadModel(const BoxPlan& plan, const std::string& title)
 {
     std::string scad = "// " + title + "\n";
     scad += "// zunda-box: mm; x across, y from the front backwards, z up. The cavity inside the\n"
-            "// carcass holds " + FixedText(plan.gross, 0, 3) + " l.\n";
+            "// carcass holds " + FixedText(plan.gross, 0, 3) + " l";
+    // A bandpass box's divider stands in that cavity and parts it into the chambers.
+    if (!plan.chambers.empty())
+        scad += ": the divider's board " + FixedText(plan.divider, 0, 3) + " l, the front chamber "
+            + FixedText(plan.chambers[0].gross, 0, 3) + " l, the rear " + FixedText(plan.chambers[1].gross, 0, 3) + " l";
+    scad += ".\n";
     scad += "holes = true; // false: the closed carcass alone (openscad -D holes=false)\n";
     scad += "$fn = 96;\n\n";
     scad += "module carcass() {\n";

@@ -509,6 +509,9 @@ TEST_F(ScadTest, CarcassCavityIsTheGrossVolume)
          "--cutout", "160", "--drivers", "2", "--driver-offset", "20:10", "--width", "300"},
         {"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--joinery", "sides",
          "--width", "300", "--ratio-of", "outer", "--wall", "22"},
+        // Two cavities, parted by the divider: each chamber's gross volume.
+        {"--box", "bandpass6", "--vr", "25", "--fr", "40", "--vf", "15", "--fb", "60", "--rear-sb", "10",
+         "--cutout", "180", "--width", "280", "--height", "400", "--bracing", "1"},
     };
     for (const std::vector<std::string>& design : designs) {
         SCOPED_TRACE(std::accumulate(design.begin(), design.end(), std::string(),
@@ -519,13 +522,27 @@ TEST_F(ScadTest, CarcassCavityIsTheGrossVolume)
         arguments << "-o" << "box.csv" << "-o" << "box.scad";
         std::ostringstream out, err;
         ASSERT_EQ(RunZundaBox(arguments, out, err), 0) << err.str();
-        const double gross = Number(FirstLineValue(Read("box.csv"), "# gross_l"));
+        const std::string csv = Read("box.csv");
+        const double gross = Number(FirstLineValue(csv, "# gross_l"));
         ASSERT_TRUE(Render("box.scad", "closed.stl", false));
-        const std::vector<double> shells = ShellVolumes(AsciiStl(Read("closed.stl")));
-        // The outside of the carcass and its cavity, whose surface faces inwards.
-        ASSERT_EQ(shells.size(), 2u);
-        const double cavity = -std::min(shells[0], shells[1]) / 1e6;
-        EXPECT_NEAR(cavity, gross, 0.005 * gross);
+        std::vector<double> shells = ShellVolumes(AsciiStl(Read("closed.stl")));
+        std::sort(shells.begin(), shells.end());
+        if (FirstLineValue(csv, "divider_mm").empty()) {
+            // The outside of the carcass and its cavity, whose surface faces inwards.
+            ASSERT_EQ(shells.size(), 2u);
+            EXPECT_NEAR(-shells[0] / 1e6, gross, 0.005 * gross);
+        } else {
+            // The chambers from the inner sizes and the divider's place: the front one from the
+            // front's inner face to the divider, the rear one from the divider to the back.
+            const std::vector<std::string> inner = Split(FirstLineValue(csv, "inner_mm"), 'x');
+            const double W = Number(inner[0]), H = Number(inner[1]), D = Number(inner[2]);
+            const double divider = Number(FirstLineValue(csv, "divider_mm"));
+            const double front = W * H * (divider - 18) / 1e6, rear = W * H * (D + 18 - divider - 18) / 1e6;
+            ASSERT_EQ(shells.size(), 3u);
+            EXPECT_NEAR(-shells[0] / 1e6, std::max(front, rear), 0.005 * rear);
+            EXPECT_NEAR(-shells[1] / 1e6, std::min(front, rear), 0.005 * front);
+            EXPECT_NEAR(front + rear + W * H * 18 / 1e6, gross, 0.001 * gross);
+        }
         // With its holes and vent the model renders too.
         EXPECT_TRUE(Render("box.scad", "whole.stl", true));
         EXPECT_GT(AsciiStl(Read("whole.stl")).size(), 12u);
