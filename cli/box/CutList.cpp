@@ -220,7 +220,8 @@ std::string CutListText(const BoxDesign& design, const BoxPlan& plan, const std:
         text += SheetsText(*sheets);
     text += "\n";
     if (plan.driverHoles.empty())
-        text += "No cut-out given (--cutout): the front is not checked for the driver.\n";
+        text += std::string("No cut-out given (--cutout): the ") + (plan.chambers.empty() ? "front" : "divider")
+            + " is not checked for the driver.\n";
     if (holes)
         text += "Checks: everything fits, every hole " + Mm(plan.margin) + " mm clear of the walls and of each other.\n";
     return text;

@@ -119,7 +119,7 @@ std::string Title(const BoxDesign& design)
         title += " for " + design.driverName;
     if (design.kind == BoxKind::Bandpass4 || design.kind == BoxKind::Bandpass6) {
         title += ", rear " + FixedText(design.Vr, 0, 2) + " l" + (design.fr > 0 ? " tuned to " + FixedText(design.fr, 0, 2) + " Hz" : "")
-            + ", front " + FixedText(design.Vb, 0, 2) + " l tuned to " + FixedText(design.fb, 0, 2) + " Hz, net";
+            + ", front " + FixedText(design.Vb, 0, 2) + " l tuned to " + FixedText(design.fb, 0, 2) + " Hz (net)";
         return title;
     }
     title += ", " + FixedText(design.Vb, 0, 2) + " l net";
