@@ -44,18 +44,6 @@ std::complex<double> ClosedBoxImpedance(double f, const VoiceCoil& coil, const S
     return VoiceCoilImpedance(f, coil) + Motional(f, coil, driver, Vas / Vb, j * (f / driver.fs));
 }
 
-std::complex<double> ClosedBoxImpedance(double f, const VoiceCoil& coil, const Suspension& driver, double Vas,
-                                        double Vb, double Qa)
-{
-    if (std::isinf(Qa))
-        return ClosedBoxImpedance(f, coil, driver, Vas, Vb);
-    // alpha Qms / Y = alpha Qms (1 / (j x) + 1 / (xc Qa)), x = f / fs, xc = fc / fs.
-    const double alpha = Vas / Vb;
-    const double xc = std::sqrt(1 + alpha);
-    const std::complex<double> Y = 1.0 / (1.0 / (j * (f / driver.fs)) + 1.0 / (xc * Qa));
-    return VoiceCoilImpedance(f, coil) + Motional(f, coil, driver, alpha, Y);
-}
-
 std::complex<double> VentedBoxImpedance(double f, const VoiceCoil& coil, const Suspension& driver, double Vas,
                                         double Vb, double fb, double QL)
 {

@@ -51,13 +51,6 @@ std::complex<double> FreeAirImpedance(double f, const VoiceCoil& coil, const Sus
 std::complex<double> ClosedBoxImpedance(double f, const VoiceCoil& coil, const Suspension& driver, double Vas,
                                         double Vb);
 
-/// In a closed box of volume Vb with the box's own absorption losses Qa (infinity:
-/// lossless). As in Small's closed-box paper, the losses are a resistance Rab in series
-/// with the box compliance Cab, Qa = 1 / (2 pi fc Cab Rab) at the box resonance fc; seen
-/// through the cone it adds alpha Qms / (Qa fc / fs) to Zm / Rms, so the peak is lower and
-/// wider while fc stays: Qmc = Qms (fc/fs) / (1 + alpha Qms / (Qa fc/fs)).
-std::complex<double> ClosedBoxImpedance(double f, const VoiceCoil& coil, const Suspension& driver, double Vas,
-                                        double Vb, double Qa);
 
 /// In a vented box of volume Vb tuned to fb, with Small's leakage QL (infinity: lossless).
 /// Its curve has two peaks around fb and a minimum near fb (exactly Re + Z_L at fb when lossless).

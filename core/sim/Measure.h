@@ -28,10 +28,10 @@
 // The loaded sweep is fitted with the same coil and creep and its own Re (the coil's
 // temperature moves Re from one sweep to the next): with the mass m, its own fs',
 // Qms' and Qes' give Mms = m / ((fs / fs')^2 - 1); in the test box of Vb, fc, Qmc and Qec
-// give Vas = Vb (fc Qec / (fs Qes) - 1) and the box's losses
-//   Qa = alpha (fs / fc) / (Qec / (Qes Qmc) - 1 / Qms),  alpha = Vas / Vb,
-// (the mechanical resistance the box adds, Rmc - Rms, seen as Small's Rab in series with
-// the box compliance, Qa = 1 / (2 pi fc Cab Rab)). Then Cms = 1 / ((2 pi fs)^2 Mms),
+// give Vas = Vb (fc Qec / (fs Qes) - 1) and the box's losses as core/sim/Absorption.h
+// takes them, 1 / Qmc' = 1 / Qmc + 1 / Qa, from the resistance the box adds to Rms:
+//   Qa = (fc / fs) / (Qec / (Qes Qmc') - 1 / Qms),  Qmc' the boxed sweep's.
+// Then Cms = 1 / ((2 pi fs)^2 Mms),
 // Vas = rho c^2 Sd^2 Cms (or Mms from Cms), Bl = sqrt(2 pi fs Mms Re / Qes).
 
 #include "core/curves/CurveText.h"

@@ -52,26 +52,6 @@ TEST(Impedance, ClosedBoxIsTheDocumentedResonanceCircuit)
     EXPECT_NEAR(std::abs(sim::FreeAirImpedance(30, plain, driver)), 6 + Res, 1e-9);
 }
 
-TEST(Impedance, ClosedBoxLossesQaLowerThePeakAtTheSameFc)
-{
-    // Vas = 3 Vb: fc = 2 fs. The box's Rab in series with Cab, Qa = 1 / (wc Cab Rab), seen
-    // through the cone: alpha Qms / (Qa fc / fs) = 3 x 5 / (2 Qa) beside the cone's 1 in
-    // Zm / Rms at fc, so the motional part there is Res / (1 + 7.5 / Qa), still resistive.
-    const double Res = 6 * 5 / 0.4;
-    for (const double Qa : {5.0, 20.0}) {
-        const std::complex<double> z = sim::ClosedBoxImpedance(60, plain, driver, 60, 20, Qa);
-        EXPECT_NEAR(z.real(), 6 + Res / (1 + 7.5 / Qa), 1e-9);
-        EXPECT_NEAR(z.imag(), 0, 1e-9);
-    }
-    // Lossless, and with Qa endless, it is the closed box of before.
-    EXPECT_NEAR(std::abs(sim::ClosedBoxImpedance(47, plain, driver, 60, 20, INFINITY)
-                         - sim::ClosedBoxImpedance(47, plain, driver, 60, 20)),
-                0, 1e-12);
-    EXPECT_NEAR(std::abs(sim::ClosedBoxImpedance(47, plain, driver, 60, 20, 1e15)
-                         - sim::ClosedBoxImpedance(47, plain, driver, 60, 20)),
-                0, 1e-9);
-}
-
 TEST(Impedance, VentedBoxHasItsTwoPeaksAndItsMinimumAtFb)
 {
     // Lossless, the port holds the cone still at fb: Z = Re + Z_L there exactly. The two

@@ -7,6 +7,7 @@
 
 #include "core/NumberText.h"
 #include "core/curves/CurveText.h"
+#include "core/sim/Absorption.h"
 #include "core/sim/SmallSignal.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ std::complex<double> CoilImpedance(double f, const Coil& c)
 }
 
 // The box of Vb litres as the cone sees it: its compliance Cab / Sd^2 and, for Qa, the
-// resistance Rab Sd^2 in series with it, Qa = 1 / (wc Cab Rab).
+// mechanical resistance Ra = wc Mms / Qa of its absorption, 1 / Qmc' = 1 / Qmc + 1 / Qa.
 std::complex<double> Point(double f, const Known& d, double addedMass, double Vb, double Qa)
 {
     const double w = 2 * pi * f;
@@ -66,7 +67,7 @@ std::complex<double> Point(double f, const Known& d, double addedMass, double Vb
     if (Vb > 0) {
         const double Cmb = Vb * 1e-3 / (sim::airDensity * sim::speedOfSound * sim::speedOfSound) / std::pow(d.Sd * 1e-4, 2);
         const double wc = 1 / std::sqrt(Mms / (1 / (d.Cms * 1e-3) + 1 / Cmb));
-        Zm += 1.0 / (j * w * Cmb) + (std::isinf(Qa) ? 0.0 : 1 / (wc * Cmb * Qa));
+        Zm += 1.0 / (j * w * Cmb) + (std::isinf(Qa) ? 0.0 : wc * Mms / Qa);
     }
     return d.Re + CoilImpedance(f, d.coil) + d.Bl * d.Bl / Zm;
 }
@@ -157,6 +158,30 @@ TEST(Measure, TheResonanceIsFoundBelowACoilThatRisesAboveIt)
     ASSERT_TRUE(sim::MeasureDriver(input, m, error)) << error;
     ExpectWithin(m.fs, wright10.fs(), 0.005, "fs");
     EXPECT_EQ(m.coil.model, sim::CoilModel::wright);
+}
+
+TEST(Measure, TheTestBoxsQaIsTheOneTheClosedBoxImpedanceTakes)
+{
+    // A box of Qa 8 as zunda-plot --qa draws its impedance: measure gives the 8 back.
+    const sim::VoiceCoil coil{6, 0.5, 0, 0};
+    const sim::Suspension s{0.45, 5, 40};
+    const double Vas = 40, Vb = 20;
+    sim::MeasureInput input;
+    for (double f = 10; f < 2000; f *= std::pow(2, 1 / 48.0)) {
+        const std::complex<double> zf = sim::FreeAirImpedance(f, coil, s);
+        const std::complex<double> zb = sim::AbsorbingClosedBoxImpedance(f, coil, s, Vas, Vb, 8);
+        input.free.points.push_back({f, std::abs(zf), std::arg(zf) * 180 / pi});
+        input.loaded.points.push_back({f, std::abs(zb), std::arg(zb) * 180 / pi});
+    }
+    input.closedBox = true;
+    input.boxVolume = Vb;
+    input.Sd = 200;
+    sim::MeasuredDriver m;
+    std::string error;
+    ASSERT_TRUE(sim::MeasureDriver(input, m, error)) << error;
+    ASSERT_TRUE(m.Qa.has_value());
+    ExpectWithin(*m.Qa, 8, 0.02, "Qa");
+    ExpectWithin(m.Vas, Vas, 0.02, "Vas");
 }
 
 TEST(Measure, AGivenReIsKeptAndOneAboveTheSweepIsRefused)
