@@ -26,6 +26,8 @@ struct Assignment {
 // between 0 (a resistance) and 1 (an inductance), everything else is above 0.
 bool Accepts(Extra extra, float value)
 {
+    if (extra == Extra::coils)
+        return value == 1 || value == 2;
     if (extra == Extra::n)
         return value >= 0 && value <= 1;
     if (extra == Extra::Le || extra == Extra::K)
@@ -35,6 +37,8 @@ bool Accepts(Extra extra, float value)
 
 std::string AcceptedText(Extra extra)
 {
+    if (extra == Extra::coils)
+        return "1 or 2";
     if (extra == Extra::n)
         return "from 0 to 1";
     if (extra == Extra::Le || extra == Extra::K)
@@ -60,7 +64,7 @@ std::optional<Assignment> ParseAssignment(const std::string& text, int& code, st
         a.param = field->param;
     else if (!(a.extra = ExtraByKey(key))) {
         error = "set: unknown key \"" + key + "\" (keys: fs Qts Vas Pmax sensitivity Rdc Znom Sd Xmax "
-                "Qes Qms Re Le K n Bl Mms Cms cutout_mm displacement_l)";
+                "Qes Qms Re Le K n Bl Mms Cms cutout_mm displacement_l coils)";
         return std::nullopt;
     }
     code = exitFailed;

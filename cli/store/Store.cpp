@@ -9,6 +9,8 @@
 #include "files/Trust.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -20,6 +22,7 @@ namespace {
 // but never a Zunda, whose session says so on the file.
 constexpr int readerWaitMilliseconds = 5000;
 constexpr int writerWaitMilliseconds = 1000;
+constexpr int pendingStepMilliseconds = 50;
 
 bool Exists(const std::string& path)
 {
@@ -104,44 +107,59 @@ bool Store::Open(const std::string& database, files::DatabaseLock::Mode mode, bo
     // files: a reader that finds others at them leaves it to a writer, or to the reader
     // that finds them free.
     bool recover = writing;
-    if (!writing && lock.Acquire(database, files::DatabaseLock::Mode::Exclusive, 0)) {
+    for (int waited = 0;; waited += pendingStepMilliseconds) {
+        // A record left after our own recovery is one that was not used, and named.
+        bool recovered = false;
+        if (!writing && lock.Acquire(database, files::DatabaseLock::Mode::Exclusive, 0)) {
+            recovered = true;
+            notices.clear();
+            if (!Distinct(*paths, error))
+                return false;
+            if (Recover(*paths, notices) == files::Recovery::Failed) {
+                error = notices.back() + "; " + database
+                    + " may hold neither its old drivers nor the new ones and is left as it is";
+                notices.pop_back();
+                return false;
+            }
+            lock.Release();
+        }
+        if (!lock.Acquire(database, mode, writing ? writerWaitMilliseconds : readerWaitMilliseconds)) {
+            const int failure = errno;
+            // Nothing to lock and nothing to read: the database is missing, which the reader
+            // hears of from the read.
+            if (failure == EWOULDBLOCK)
+                error = database
+                    + (writing ? " is in use by a running Zunda (or another zunda-db) in " + lock.Directory()
+                               + "; close it first"
+                               : " is being written by another program in " + lock.Directory()
+                               + "; try again once it is done");
+            else if (!(failure == ENOENT && !writing))
+                error = "cannot lock " + (lock.Directory().empty() ? database : lock.Directory()) + ": "
+                    + files::ErrorText(failure);
+            if (!error.empty())
+                return false;
+        }
+        // A companion that is the database (or the other companion) under another name, by
+        // a link or a dangling link to it, would be written over it.
         if (!Distinct(*paths, error))
             return false;
-        if (Recover(*paths, notices) == files::Recovery::Failed) {
-            error = notices.back() + "; " + database
-                + " may hold neither its old drivers nor the new ones and is left as it is";
-            notices.pop_back();
+        // Another reader may be finishing it this moment; else one finishes it once the
+        // others are done.
+        if (!writing && !recovered && PendingCommit(database)) {
+            if (waited < readerWaitMilliseconds) {
+                lock.Release();
+                std::this_thread::sleep_for(std::chrono::milliseconds(pendingStepMilliseconds));
+                continue;
+            }
+            error = "a change of " + database + " that was cut short waits to be finished, which needs the files to"
+                " itself; try again once no other program reads them";
             return false;
         }
-        lock.Release();
-    }
-    if (!lock.Acquire(database, mode, writing ? writerWaitMilliseconds : readerWaitMilliseconds)) {
-        const int failure = errno;
-        // Nothing to lock and nothing to read: the database is missing, which the reader
-        // hears of from the read.
-        if (failure == EWOULDBLOCK)
-            error = database
-                + (writing ? " is in use by a running Zunda (or another zunda-db) in " + lock.Directory()
-                                 + "; close it first"
-                           : " is being written by another program in " + lock.Directory()
-                                 + "; try again once it is done");
-        else if (!(failure == ENOENT && !writing))
-            error = "cannot lock " + (lock.Directory().empty() ? database : lock.Directory()) + ": "
-                + files::ErrorText(failure);
-        if (!error.empty())
-            return false;
-    }
-    // A companion that is the database (or the other companion) under another name, by
-    // a link or a dangling link to it, would be written over it.
-    if (!Distinct(*paths, error))
-        return false;
-    if (!writing && PendingCommit(database)) {
-        error = "a change of " + database + " that was cut short waits to be finished, which needs the files to"
-                " itself; try again once no other program reads them";
-        return false;
+        break;
     }
     if (recover && Recover(*paths, notices) == files::Recovery::Failed) {
-        error = notices.back() + "; " + database + " may hold neither its old drivers nor the new ones and is left as it is";
+        error = notices.back() + "; " + database
+            + " may hold neither its old drivers nor the new ones and is left as it is";
         notices.pop_back();
         return false;
     }

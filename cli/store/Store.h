@@ -9,9 +9,11 @@
 //
 // Opening takes the database's lock first: shared for reading (beside a running Zunda and
 // other readers), exclusive for writing (never under a running Zunda, nor beside a reader
-// that might see half a change). Under the lock, a commit or a rewrite in place that a
-// crash cut short is finished, or undone when it had not reached its commit point, and
-// only then are the files read, each bounded (BoundedRead.h).
+// that might see half a change). A commit or a rewrite in place that a crash cut short is
+// finished, or undone when it had not reached its commit point, with the files to itself:
+// a writer under its lock, a reader that can have the lock exclusively for a moment (one
+// that cannot, and finds a commit record, waits for the other readers to be done). Only
+// then are the files read, each bounded (BoundedRead.h).
 //
 // Writing is one commit of every file that changes (files/SetCommit.h): the new files are
 // staged beside their targets and synced, a commit record beside the database names them

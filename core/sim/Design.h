@@ -75,6 +75,10 @@ struct DriverArray {
     int count = 1;        ///< drivers, or isobaric pairs, in the one chamber
     Wiring wiring = Wiring::Parallel;
     bool isobaric = false;
+    /// Each driver's two voice coils wired together; the driver's Znom and the coil's Re and
+    /// Le are then each coil's.
+    bool dualCoil = false;
+    Wiring coilWiring = Wiring::Parallel;
 };
 
 /// True for the boxes whose output is their vents' alone.
@@ -156,7 +160,8 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
 
 /// f3, f6, f10: walking down from the top of the sweep, the first place where the response
 /// falls to −3, −6, −10 dB, found between two samples and then pinned down by bisection in
-/// log f on the transfer function itself.
+/// log f on the transfer function itself. For a bandpass box instead its peak (pinned down
+/// by golden-section search) and the −3 dB points on either side of it.
 Cutoffs FindCutoffs(const Design& design, const std::vector<double>& frequencies);
 
 /// Vent length in cm of each of the design's vents for its end condition, on each vent's

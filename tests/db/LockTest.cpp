@@ -5,6 +5,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/DatabaseLock.h"
+#include "files/SetCommit.h"
 #include "files/testing/Faults.h"
 
 #include <QProcess>
@@ -268,4 +269,48 @@ TEST_F(ZundaDbTest, AReaderWaitsForTheWriterToFinish)
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("NEW"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("OLD"), std::string::npos) << run.out;
+}
+
+// A commit cut short while another program reads the store: a reader waits until it can
+// finish the commit itself, and never reads the set half renamed.
+TEST_F(ZundaDbTest, AReaderFinishesACutShortCommitOnceTheOtherReadersAreDone)
+{
+    WriteDrivers({Driver("OLD", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f})});
+    const std::string old = Bytes();
+    WriteDrivers({Driver("NEW", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f})});
+    const std::string fresh = Bytes();
+    Write("data.z20", old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Dies with the commit record in place, before the first rename.
+        files::SetFileFaultHook([](files::FileOp op) {
+            if (op == files::FileOp::Rename)
+                _exit(3);
+            return false;
+        });
+        const files::SetFile set[] = {{db, fresh}, {db + "-extra.csv", "name,Qes\nNEW,0.4\n"}};
+        files::ReplaceSet(db, set);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    files::DatabaseLock otherReader;
+    ASSERT_TRUE(otherReader.Acquire(db, files::DatabaseLock::Mode::Read));
+    std::atomic<bool> released{false};
+    std::thread done([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        otherReader.Release();
+    });
+    const RunResult run = Run({"list", "--format", "csv"});
+    const bool afterRelease = released;
+    done.join();
+    EXPECT_TRUE(afterRelease);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("NEW,40,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(",0.4,"), std::string::npos) << run.out;
+    EXPECT_EQ(Bytes(), fresh);
+    EXPECT_FALSE(std::filesystem::exists(dir / ".data.z20.zunda-commit"));
 }

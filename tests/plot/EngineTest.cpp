@@ -77,7 +77,8 @@ TEST_F(EngineTest, TheTableHoldsEveryQuantityOfEveryDesign)
               std::string::npos);
     EXPECT_EQ(csv[3], (std::vector<std::string>{"design", "f_Hz", "spl_dB", "excursion_mm",
                                                 "vent_speed_m_s", "group_delay_ms", "max_power_W",
-                                                "max_spl_dB", "limit"}));
+                                                "max_spl_dB", "limit", "pr_excursion_mm",
+                                                "rear_vent_speed_m_s"}));
     // The f3 of each "#" line is where that design's own rows pass the passband less 3 dB
     // (95 dB/1W/1m at 1 W), between two rows.
     for (int d = 0; d < 3; ++d) {
@@ -100,7 +101,7 @@ TEST_F(EngineTest, TheTableHoldsEveryQuantityOfEveryDesign)
     }
     // Each row: a vent speed for the vented boxes only, a limit named where a value binds.
     for (std::size_t r = 4; r < csv.size(); ++r) {
-        ASSERT_EQ(csv[r].size(), 9u) << r;
+        ASSERT_EQ(csv[r].size(), 11u) << r;
         EXPECT_EQ(csv[r][4].empty(), r >= 4 + 600) << r;
         EXPECT_TRUE(csv[r][8] == "xmax" || csv[r][8] == "pmax" || csv[r][8] == "vent") << r;
         // The level at the most the driver can take: the drive at 1 W moved by 10 log P.
@@ -300,7 +301,7 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "closed", "--vb", "30", "--vent-ends", "free"}, "--vent-ends belongs to a vented box"},
         {{"spl", "--box", "vented", "--vb", "30", "--fb", "40", "--vent-ends", "open"}, "--vent-ends takes zunda, flanged"},
         {{"max-spl", "--box", "vented", "--vb", "30", "--fb", "40", "--vent-limit", "0"}, "--vent-limit takes a positive"},
-        {{"spl", "--box", "cube", "--vb", "30"}, "--box takes closed, vented or free-air"},
+        {{"spl", "--box", "cube", "--vb", "30"}, "--box takes closed, vented, passive-radiator, bandpass4, bandpass6 or free-air"},
         {{"spl", "--box", "free-air"}, "has an impedance and no response"},
         {{"spl", "--box", "closed", "--vb", "30", "--design", "box=free-air"}, "has an impedance and no response"},
         {{"impedance", "--box", "free-air", "--vb", "30"}, "--vb belongs to a box"},

@@ -103,14 +103,24 @@ TEST_F(StudioTest, TheBoxPanelAndItsFilesAreZundaBoxsOwn)
     EXPECT_FALSE(window->Box()->Drawing().isNull());
     EXPECT_NE(out.str().find("30"), std::string::npos);
 
-    for (const char* extension : {"svg", "scad", "csv"}) {
+    for (const char* extension : {"svg", "scad", "csv", "dxf"}) {
         const std::string mine = Path(std::string("studio-box.") + extension);
         const std::string theirs = Path(std::string("box.") + extension);
         QString error;
         ASSERT_TRUE(window->Export(QStringLiteral("box"), QString::fromStdString(mine), error)) << error.toStdString();
         std::ostringstream o, e;
         ASSERT_EQ(RunZundaBox(QStringList(arguments) << QStringLiteral("-o") << QString::fromStdString(theirs), o, e), 0);
-        EXPECT_EQ(Read(mine), Read(theirs)) << extension;
+        if (std::string(extension) == "dxf") {
+            // dxflib writes a handle of its own that differs from run to run in the
+            // dimension style; the drawing itself, the entities, is the same.
+            const auto Entities = [](const std::string& text) {
+                const std::size_t start = text.find("ENTITIES");
+                return start == std::string::npos ? std::string() : text.substr(start, text.find("ENDSEC", start) - start);
+            };
+            EXPECT_FALSE(Entities(Read(mine)).empty());
+            EXPECT_EQ(Entities(Read(mine)), Entities(Read(theirs)));
+        } else
+            EXPECT_EQ(Read(mine), Read(theirs)) << extension;
     }
     // The other design is a closed box of its own.
     window->Document().SetCurrent(1);
