@@ -40,7 +40,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     "$build/bench/shown_texts_window"
 
 echo
-echo "== The design engine: one sweep of 200 frequencies, two filters"
+echo "== The design engine: one sweep of 200 frequencies, two filters, each kind of box"
 QT_QPA_PLATFORM=offscreen "$build/bench/zunda_bench_engine" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true 2>>"$log" | grep -E '^Benchmark|_median|ERROR' |
     sed 's/_median//'

@@ -1,7 +1,7 @@
 #include "core/BoxGeometry.h"
 
-#include "core/BoxCalc.h"
 #include "core/NumberText.h"
+#include "core/sim/Vent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,37 +10,55 @@
 namespace {
 
 constexpr double mm3PerLitre = 1e6;
+// The volume of a box of maxOuter a side, in litres: no larger net volume makes a box.
+constexpr double maxNet = maxOuter * maxOuter * maxOuter / mm3PerLitre;
 const char* const axisNames[3] = {"width", "height", "depth"};
 
 std::string Mm(double value) { return FixedText(value, 0, 1) + " mm"; }
 
 bool Positive(double value) { return std::isfinite(value) && value > 0; }
 
-// The inner extent along one axis for the scale s of the free axes.
-double InnerAt(const BoxInput& input, int axis, double s)
+double FrontWall(const BoxInput& input) { return input.frontWall.value_or(input.wall); }
+
+// Both walls along an axis: the depth has the front, which may be thicker.
+double Walls(const BoxInput& input, int axis)
 {
-    if (input.outer[axis])
-        return *input.outer[axis] - 2 * input.wall;
-    return input.outerRatio ? s * input.ratio[axis] - 2 * input.wall : s * input.ratio[axis];
+    return axis == 2 ? input.wall + FrontWall(input) : 2 * input.wall;
 }
 
-double VolumeAt(const BoxInput& input, double s)
+// The proportions with the largest part 1, so that parts of any size solve alike.
+std::array<double, 3> Ratio(const BoxInput& input)
 {
-    return InnerAt(input, 0, s) * InnerAt(input, 1, s) * InnerAt(input, 2, s);
+    const double largest = std::max({input.ratio[0], input.ratio[1], input.ratio[2]});
+    return {input.ratio[0] / largest, input.ratio[1] / largest, input.ratio[2] / largest};
+}
+
+// The inner extent along one axis for the scale s of the free axes.
+double InnerAt(const BoxInput& input, const std::array<double, 3>& ratio, int axis, double s)
+{
+    if (input.outer[axis])
+        return *input.outer[axis] - Walls(input, axis);
+    return input.outerRatio ? s * ratio[axis] - Walls(input, axis) : s * ratio[axis];
+}
+
+double VolumeAt(const BoxInput& input, const std::array<double, 3>& ratio, double s)
+{
+    return InnerAt(input, ratio, 0, s) * InnerAt(input, ratio, 1, s) * InnerAt(input, ratio, 2, s);
 }
 
 std::optional<std::string> CheckInput(const BoxInput& input)
 {
-    if (!Positive(input.net))
-        return "the net volume must be a positive number of litres";
-    if (!Positive(input.wall))
+    if (!Positive(input.net) || input.net > maxNet)
+        return "the net volume must be a positive number of litres, at most " + FixedText(maxNet, 0, 0)
+            + " (a box of " + FixedText(maxOuter, 0, 0) + " mm a side)";
+    if (!Positive(input.wall) || !Positive(FrontWall(input)))
         return "the wall thickness must be a positive number of mm";
     for (int axis = 0; axis < 3; ++axis) {
         if (!Positive(input.ratio[axis]))
             return "every part of the ratio must be a positive number";
         if (input.outer[axis] && !Positive(*input.outer[axis]))
             return std::string("the outer ") + axisNames[axis] + " must be a positive number of mm";
-        if (input.outer[axis] && *input.outer[axis] <= 2 * input.wall)
+        if (input.outer[axis] && *input.outer[axis] <= Walls(input, axis))
             return std::string("an outer ") + axisNames[axis] + " of " + Mm(*input.outer[axis])
                 + " leaves no room inside two walls of " + Mm(input.wall);
     }
@@ -50,6 +68,13 @@ std::optional<std::string> CheckInput(const BoxInput& input)
         return "the driver's displacement must be zero or a positive number of litres";
     if (input.cutout && !Positive(*input.cutout))
         return "the driver's cut-out must be a positive number of mm";
+    if (input.drivers < 1)
+        return "the number of drivers must be at least 1";
+    if (!std::isfinite(input.driverOffset[0]) || !std::isfinite(input.driverOffset[1])
+        || input.driverOffset[1] < 0)
+        return "the driver's offset must be finite, and not upwards";
+    if (input.driverDepth && !Positive(*input.driverDepth))
+        return "the driver's mounting depth must be a positive number of mm";
     if (!std::isfinite(input.margin) || input.margin < 0)
         return "the margin must be zero or a positive number of mm";
     if (!std::isfinite(input.bracing) || input.bracing < 0)
@@ -71,133 +96,166 @@ std::optional<std::string> CheckInput(const BoxInput& input)
     if (!std::isfinite(vent.length) || vent.length <= 0)
         return "the vent length comes out as " + Mm(vent.length)
             + ": no vent of this area tunes the box so high; choose a smaller vent or a lower tuning";
+    if (vent.length > maxOuter)
+        return "the vent comes out " + Mm(vent.length) + " long, more than a box of at most "
+            + Mm(maxOuter) + " holds; choose a smaller vent or a higher tuning";
+    return std::nullopt;
+}
+
+// The solved box within the bounds: every inner size at least minInner, every outer size
+// at most maxOuter.
+std::optional<std::string> CheckSizes(const BoxInput& input, const Size3& inner)
+{
+    const double sizes[3] = {inner.width, inner.height, inner.depth};
+    for (int axis = 0; axis < 3; ++axis) {
+        const double outer = sizes[axis] + Walls(input, axis);
+        if (!(sizes[axis] >= minInner))
+            return std::string("the inner ") + axisNames[axis] + " comes out " + Mm(sizes[axis])
+                + ", less than the " + Mm(minInner) + " a box needs inside; an outer " + axisNames[axis]
+                + " of at least " + Mm(std::ceil(minInner + Walls(input, axis)))
+                + (input.outer[axis] ? "" : ", or other proportions");
+        if (!(outer <= maxOuter))
+            return std::string("the outer ") + axisNames[axis] + " comes out " + Mm(outer)
+                + ", more than the " + Mm(maxOuter) + " of the largest box built here"
+                + (input.outer[axis] ? "" : "; other proportions or a smaller volume");
+    }
     return std::nullopt;
 }
 
 void PlacePanels(BoxPlan& plan)
 {
     const double W = plan.outer.width, H = plan.outer.height, D = plan.outer.depth, t = plan.wall;
+    const double f = plan.frontWall;
     if (plan.joinery == Joinery::FrontOver) {
-        plan.panels = {{"front", {0, 0, 0}, {W, t, H}, 1},
-                       {"back", {0, D - t, 0}, {W, t, H}, 1},
-                       {"bottom", {0, t, 0}, {W, D - 2 * t, t}, 2},
-                       {"top", {0, t, H - t}, {W, D - 2 * t, t}, 2},
-                       {"side", {0, t, t}, {t, D - 2 * t, H - 2 * t}, 0},
-                       {"side", {W - t, t, t}, {t, D - 2 * t, H - 2 * t}, 0}};
+        plan.panels = {{"front", {0, 0, 0}, {W, f, H}, 1, {}},
+                       {"back", {0, D - t, 0}, {W, t, H}, 1, {}},
+                       {"bottom", {0, f, 0}, {W, D - t - f, t}, 2, {}},
+                       {"top", {0, f, H - t}, {W, D - t - f, t}, 2, {}},
+                       {"side", {0, f, t}, {t, D - t - f, H - 2 * t}, 0, {}},
+                       {"side", {W - t, f, t}, {t, D - t - f, H - 2 * t}, 0, {}}};
     } else {
-        plan.panels = {{"front", {t, 0, t}, {W - 2 * t, t, H - 2 * t}, 1},
-                       {"back", {t, D - t, t}, {W - 2 * t, t, H - 2 * t}, 1},
-                       {"bottom", {t, 0, 0}, {W - 2 * t, D, t}, 2},
-                       {"top", {t, 0, H - t}, {W - 2 * t, D, t}, 2},
-                       {"side", {0, 0, 0}, {t, D, H}, 0},
-                       {"side", {W - t, 0, 0}, {t, D, H}, 0}};
+        plan.panels = {{"front", {t, 0, t}, {W - 2 * t, f, H - 2 * t}, 1, {}},
+                       {"back", {t, D - t, t}, {W - 2 * t, t, H - 2 * t}, 1, {}},
+                       {"bottom", {t, 0, 0}, {W - 2 * t, D, t}, 2, {}},
+                       {"top", {t, 0, H - t}, {W - 2 * t, D, t}, 2, {}},
+                       {"side", {0, 0, 0}, {t, D, H}, 0, {}},
+                       {"side", {W - t, 0, 0}, {t, D, H}, 0, {}}};
     }
 }
 
 // Equal parts of equal size become one row, in the order they first appear.
-void AddCut(std::vector<CutPart>& list, const PlacedPanel& panel, int count = 1)
+void AddCut(std::vector<CutPart>& list, const PlacedPanel& panel)
 {
     const double a = panel.size[(panel.across + 1) % 3];
     const double b = panel.size[(panel.across + 2) % 3];
     const double length = std::max(a, b), width = std::min(a, b);
+    const double thickness = panel.size[panel.across];
     for (CutPart& row : list)
-        if (row.part == panel.part && row.length == length && row.width == width) {
-            row.count += count;
+        if (row.part == panel.part && row.length == length && row.width == width && row.thickness == thickness) {
+            ++row.count;
             return;
         }
-    list.push_back({panel.part, count, length, width, panel.size[panel.across]});
+    list.push_back({panel.part, 1, length, width, thickness, PartKind::Board});
+}
+
+// Drivers in a column on the front, the first a margin below the inner face of the top,
+// each the next a margin below the one above.
+void PlaceDrivers(const BoxInput& input, BoxPlan& plan)
+{
+    if (!input.cutout)
+        return;
+    const double c = *input.cutout;
+    for (int i = 0; i < input.drivers; ++i)
+        plan.driverHoles.push_back({plan.outer.width / 2 + input.driverOffset[0],
+                                    plan.wall + input.driverOffset[1] + input.margin + c / 2 + i * (c + input.margin),
+                                    c});
 }
 
 void PlaceVent(const BoxInput& input, BoxPlan& plan)
 {
     const VentInput& vent = input.vent;
-    const double t = plan.wall, W = plan.outer.width, H = plan.outer.height;
+    const double t = plan.wall, W = plan.outer.width, H = plan.outer.height, D = plan.outer.depth;
     const double inside = plan.ventInside;
     if (vent.kind == VentKind::Tube) {
-        // A row of tubes across the lower part of the front, the margin between them.
+        // A row of tubes across the lower part of the panel, each a margin clear of the
+        // bottom's inner face and of its neighbours.
         const double outer = vent.diameter + 2 * vent.tubeWall;
         const double pitch = outer + input.margin;
         for (int i = 0; i < vent.count; ++i)
             plan.tubeHoles.push_back({W / 2 + (i - (vent.count - 1) / 2.0) * pitch,
-                                      H - t - (outer + input.margin) / 2, outer});
-        plan.cutList.push_back({"vent tube", vent.count, vent.length, vent.diameter, vent.tubeWall});
+                                      H - t - input.margin - outer / 2, outer});
+        plan.cutList.push_back({"vent tube", vent.count, vent.length, vent.diameter, vent.tubeWall, PartKind::Tube});
     } else if (vent.kind == VentKind::Slot) {
         plan.slotOpening = {t, H - t - vent.slotHeight, vent.slotWidth, vent.slotHeight};
         if (inside > 0) {
-            plan.ventPanels = {{"slot shelf", {t, t, t + vent.slotHeight}, {vent.slotWidth + t, inside, t}, 2},
-                               {"slot divider", {t + vent.slotWidth, t, t}, {t, inside, vent.slotHeight}, 0}};
+            const double y = vent.onBack ? D - t - inside : plan.frontWall;
+            plan.ventPanels = {{"slot shelf", {t, y, t + vent.slotHeight}, {vent.slotWidth + t, inside, t}, 2, {}},
+                               {"slot divider", {t + vent.slotWidth, y, t}, {t, inside, vent.slotHeight}, 0, {}}};
             for (const PlacedPanel& panel : plan.ventPanels)
                 AddCut(plan.cutList, panel);
         }
     }
 }
 
-void CheckFit(const BoxInput& input, BoxPlan& plan)
+// The holes onto the panels they pierce, in each panel's own face coordinates.
+void CutHoles(BoxPlan& plan)
 {
-    const VentInput& vent = input.vent;
-    const Size3& in = plan.inner;
-    double ventBand = 0; // height the vent takes on the front, margin included
-    if (vent.kind == VentKind::Tube) {
-        const double outer = vent.diameter + 2 * vent.tubeWall;
-        ventBand = outer + input.margin;
-        const double row = vent.count * outer + (vent.count - 1) * input.margin;
-        if (row > in.width)
-            plan.warnings.push_back("the " + std::to_string(vent.count) + " vent tubes need "
-                                    + Mm(row) + " across, more than the inner width of "
-                                    + Mm(in.width));
-    } else if (vent.kind == VentKind::Slot) {
-        ventBand = vent.slotHeight + plan.wall;
-        if (vent.slotWidth + plan.wall > in.width)
-            plan.warnings.push_back("the slot and its divider need " + Mm(vent.slotWidth + plan.wall)
-                                    + " across, more than the inner width of " + Mm(in.width));
+    PlacedPanel* front = nullptr;
+    PlacedPanel* back = nullptr;
+    for (PlacedPanel& panel : plan.panels) {
+        if (panel.part == "front")
+            front = &panel;
+        else if (panel.part == "back")
+            back = &panel;
     }
-    if (input.cutout) {
-        const double needed = *input.cutout + input.margin;
-        if (needed > in.width)
-            plan.warnings.push_back("the driver does not fit the front: its cut-out of "
-                                    + Mm(*input.cutout) + " and the margin of " + Mm(input.margin)
-                                    + " need " + Mm(needed) + ", more than the inner width of "
-                                    + Mm(in.width));
-        if (vent.kind != VentKind::None && needed + ventBand > in.height)
-            plan.warnings.push_back("driver and vent do not both fit the front: they need "
-                                    + Mm(needed + ventBand) + " one above the other, more than the inner height of "
-                                    + Mm(in.height));
+    const auto add = [&plan](PlacedPanel& panel, const std::string& name, HoleShape shape, double x, double y,
+                             double width, double height) {
+        const std::array<double, 2> origin = FaceOrigin(plan, panel);
+        panel.holes.push_back({name, shape, x - origin[0], y - origin[1], width, height});
+    };
+    for (const FrontHole& hole : plan.driverHoles)
+        add(*front, "driver", HoleShape::Round, hole.x, hole.y, hole.diameter, hole.diameter);
+    PlacedPanel& ventPanel = plan.vent.onBack ? *back : *front;
+    for (const FrontHole& hole : plan.tubeHoles)
+        add(ventPanel, "vent tube", HoleShape::Round, hole.x, hole.y, hole.diameter, hole.diameter);
+    if (plan.vent.kind == VentKind::Slot) {
+        const auto& o = plan.slotOpening;
+        add(ventPanel, "slot", HoleShape::Rectangle, o[0] + o[2] / 2, o[1] + o[3] / 2, o[2], o[3]);
     }
-    if (vent.kind == VentKind::None)
-        return;
-    if (vent.length < plan.wall)
-        plan.warnings.push_back("the vent of " + Mm(vent.length) + " is shorter than the front is thick ("
-                                + Mm(plan.wall) + ")");
-    // Air must leave the inner end freely: one vent diameter (a slot's smaller side) clear
-    // of the back.
-    const double free = vent.kind == VentKind::Tube ? vent.diameter
-                                                    : std::min(vent.slotWidth, vent.slotHeight);
-    if (plan.ventInside + free > in.depth)
-        plan.warnings.push_back("the vent does not fit the depth: it reaches " + Mm(plan.ventInside)
-                                + " into the box and needs " + Mm(free) + " free behind it, "
-                                + Mm(plan.ventInside + free) + " in all, more than the inner depth of "
-                                + Mm(in.depth));
 }
 
 } // namespace
 
+const PlacedPanel* FindPanel(const BoxPlan& plan, const std::string& part)
+{
+    for (const PlacedPanel& panel : plan.panels)
+        if (panel.part == part)
+            return &panel;
+    return nullptr;
+}
+
+std::array<double, 2> FaceOrigin(const BoxPlan& plan, const PlacedPanel& panel)
+{
+    return {panel.origin[0], plan.outer.height - (panel.origin[2] + panel.size[2])};
+}
+
 double VentLength(int count, double Sb, double fb, double Vb)
 {
-    return 10.0 * CalcPortLength(Sb, fb, Vb / count);
+    return 10.0 * sim::VentLength(sim::VentEnds::Zunda, count, Sb, fb, Vb);
 }
 
 std::optional<Size3> SolveInner(const BoxInput& input, double gross, std::string& error)
 {
     const double target = gross * mm3PerLitre;
+    const std::array<double, 3> ratio = Ratio(input);
     int freeAxes = 0;
     double lowest = 0; // below this scale a free inner extent is not positive
     for (int axis = 0; axis < 3; ++axis)
         if (!input.outer[axis]) {
             ++freeAxes;
             if (input.outerRatio)
-                lowest = std::max(lowest, 2 * input.wall / input.ratio[axis]);
+                lowest = std::max(lowest, Walls(input, axis) / ratio[axis]);
         }
-    Size3 inner;
     if (freeAxes == 0) {
         error = "give at most two outer sizes: the third follows from the volume";
         return std::nullopt;
@@ -206,15 +264,18 @@ std::optional<Size3> SolveInner(const BoxInput& input, double gross, std::string
     // without bound: bisection finds the one scale that holds the gross volume.
     double low = lowest;
     double high = std::max(1.0, 2 * lowest);
-    while (VolumeAt(input, high) < target)
+    while (VolumeAt(input, ratio, high) < target && std::isfinite(high))
         high *= 2;
+    if (!std::isfinite(high)) {
+        error = "no box of these proportions holds " + FixedText(gross, 0, 2) + " l";
+        return std::nullopt;
+    }
     for (int i = 0; i < 200 && high - low > 1e-12 * high; ++i) {
         const double middle = (low + high) / 2;
-        (VolumeAt(input, middle) < target ? low : high) = middle;
+        (VolumeAt(input, ratio, middle) < target ? low : high) = middle;
     }
     const double s = (low + high) / 2;
-    inner = {InnerAt(input, 0, s), InnerAt(input, 1, s), InnerAt(input, 2, s)};
-    return inner;
+    return Size3{InnerAt(input, ratio, 0, s), InnerAt(input, ratio, 1, s), InnerAt(input, ratio, 2, s)};
 }
 
 std::optional<BoxPlan> PlanBox(const BoxInput& input, std::string& error)
@@ -226,13 +287,15 @@ std::optional<BoxPlan> PlanBox(const BoxInput& input, std::string& error)
     BoxPlan plan;
     plan.net = input.net;
     plan.wall = input.wall;
+    plan.frontWall = FrontWall(input);
+    plan.margin = input.margin;
     plan.joinery = input.joinery;
     plan.vent = input.vent;
     plan.driver = input.driverDisplacement;
-    // The vent's parts behind the front take room from the box air: a tube with its wall,
+    // The vent's parts behind its panel take room from the box air: a tube with its wall,
     // a slot with its shelf and divider. The air inside the vent is not box air either.
     const VentInput& vent = input.vent;
-    plan.ventInside = std::max(0.0, vent.length - input.wall);
+    plan.ventInside = std::max(0.0, vent.length - (vent.onBack ? input.wall : plan.frontWall));
     if (vent.kind == VentKind::Tube) {
         const double radius = vent.diameter / 2 + vent.tubeWall;
         plan.vents = vent.count * std::numbers::pi * radius * radius * plan.ventInside / mm3PerLitre;
@@ -248,16 +311,18 @@ std::optional<BoxPlan> PlanBox(const BoxInput& input, std::string& error)
     const std::optional<Size3> inner = SolveInner(input, plan.gross, error);
     if (!inner)
         return std::nullopt;
+    if (const std::optional<std::string> problem = CheckSizes(input, *inner)) {
+        error = *problem;
+        return std::nullopt;
+    }
     plan.inner = *inner;
-    plan.outer = {inner->width + 2 * input.wall, inner->height + 2 * input.wall,
-                  inner->depth + 2 * input.wall};
+    plan.outer = {inner->width + Walls(input, 0), inner->height + Walls(input, 1), inner->depth + Walls(input, 2)};
     PlacePanels(plan);
     for (const PlacedPanel& panel : plan.panels)
         AddCut(plan.cutList, panel);
-    if (input.cutout)
-        plan.driverHole = FrontHole{plan.outer.width / 2, input.wall + (*input.cutout + input.margin) / 2,
-                                    *input.cutout};
+    PlaceDrivers(input, plan);
     PlaceVent(input, plan);
+    CutHoles(plan);
     CheckFit(input, plan);
     return plan;
 }

@@ -9,9 +9,9 @@
 namespace {
 
 constexpr std::array<std::string_view, extraCount> keys = {
-    "Qes", "Qms", "Re", "Le", "K", "n", "Bl", "Mms", "Cms", "cutout_mm", "displacement_l"};
+    "Qes", "Qms", "Re", "Le", "K", "n", "Bl", "Mms", "Cms", "cutout_mm", "displacement_l", "coils"};
 constexpr std::array<std::string_view, extraCount> units = {
-    "", "", "ohm", "mH", "ohm s^n", "", "T m", "g", "mm/N", "mm", "l"};
+    "", "", "ohm", "mH", "ohm s^n", "", "T m", "g", "mm/N", "mm", "l", ""};
 
 bool SameWord(std::string_view a, std::string_view b)
 {

@@ -7,7 +7,9 @@
 // Columns and units: name, Qes, Qms, Re (ohm), Le (mH), K (ohm s^n) and n of the lossy
 // voice-coil inductance Z = K (j omega)^n (W. M. Leach, "Loudspeaker voice-coil inductance
 // losses", JAES 50(6), 2002), Bl (T m), Mms (g), Cms (mm/N), cutout_mm (mm, the hole the
-// driver needs) and displacement_l (l, the volume of driver and magnet inside the box).
+// driver needs), displacement_l (l, the volume of driver and magnet inside the box) and
+// coils (2 for a driver with dual voice coils, whose Re, Le, K and n are then each coil's,
+// as is the record's Znom; the other values are the driver's with both coils at work).
 
 #include <array>
 #include <cstddef>
@@ -16,11 +18,12 @@
 #include <string_view>
 #include <vector>
 
-enum class Extra { Qes, Qms, Re, Le, K, n, Bl, Mms, Cms, cutout, displacement };
+enum class Extra { Qes, Qms, Re, Le, K, n, Bl, Mms, Cms, cutout, displacement, coils };
 
-inline constexpr std::size_t extraCount = 11;
+inline constexpr std::size_t extraCount = 12;
 inline constexpr std::array<Extra, extraCount> allExtras = {Extra::Qes, Extra::Qms, Extra::Re,
-    Extra::Le, Extra::K, Extra::n, Extra::Bl, Extra::Mms, Extra::Cms, Extra::cutout, Extra::displacement};
+    Extra::Le, Extra::K, Extra::n, Extra::Bl, Extra::Mms, Extra::Cms, Extra::cutout, Extra::displacement,
+    Extra::coils};
 
 /// The column's name in the file's header, which is also the key of `zunda-db set`.
 std::string_view ExtraKey(Extra extra);

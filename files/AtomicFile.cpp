@@ -371,6 +371,15 @@ void AtomicFile::Adopted()
     }
 }
 
+void AtomicFile::Keep()
+{
+    temporary.clear();
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
 void AtomicFile::Cancel()
 {
     if (fd >= 0) {

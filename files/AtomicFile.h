@@ -65,6 +65,8 @@ public:
     const std::string& Temporary() const { return temporary; }
     /// The caller renamed the staged file over the target: it is ours no more.
     void Adopted();
+    /// The staged file stays where it is for a later recovery to rename.
+    void Keep();
 
 private:
     bool Fail(FileFailure why);

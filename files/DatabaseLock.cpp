@@ -81,7 +81,7 @@ DatabaseLock::~DatabaseLock()
 // someone else holds (EWOULDBLOCK) from one that failed.
 bool DatabaseLock::TryAll()
 {
-    const bool shared = mode == Mode::Shared;
+    const bool shared = mode != Mode::Exclusive;
     if (directoryFd >= 0 && !directoryHeld) {
         directoryHeld = flock(directoryFd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
         if (!directoryHeld && !Busy(errno))
@@ -92,7 +92,7 @@ bool DatabaseLock::TryAll()
         if (!StillNamed(fileFd, file)) {
             close(fileFd);
             fileFd = OpenForLocks(file, mode);
-            if (fileFd >= 0 && shared)
+            if (fileFd >= 0 && mode == Mode::Shared)
                 LockByte(fileFd, F_RDLCK, presenceByte);
         }
         fileHeld = fileFd >= 0 && LockByte(fileFd, shared ? F_RDLCK : F_WRLCK, lockByte);

@@ -20,7 +20,9 @@ namespace files {
 
 class DatabaseLock {
 public:
-    enum class Mode { Shared, Exclusive };
+    /// Shared: a Zunda's session, which keeps writers off for as long as it runs.
+    /// Read: a companion's brief read beside it, which says no Zunda runs.
+    enum class Mode { Shared, Read, Exclusive };
 
     DatabaseLock() = default;
     ~DatabaseLock();

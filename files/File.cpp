@@ -25,7 +25,7 @@ namespace files {
 
 namespace {
 
-FileFaultHook faultHook;
+std::function<bool(FileOp)> faultHook;
 int faultError = EIO;
 long long spaceLeft = -1;
 
@@ -38,6 +38,25 @@ std::uint64_t HashBytes(std::uint64_t hash, const unsigned char* bytes, std::siz
     for (std::size_t i = 0; i < size; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
+}
+
+void SetFaultHook(std::function<bool(FileOp)> hook)
+{
+    faultHook = std::move(hook);
+    if (!faultHook) {
+        faultError = EIO;
+        spaceLeft = -1;
+    }
+}
+
+void SetFaultError(int number)
+{
+    faultError = number;
+}
+
+void SetSpaceLeft(long long bytes)
+{
+    spaceLeft = bytes;
 }
 
 bool Fault(FileOp op)
@@ -166,25 +185,6 @@ bool SameFile(const std::string& a, const std::string& b)
     struct stat first, second;
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
         && first.st_ino == second.st_ino;
-}
-
-void SetFileFaultHook(FileFaultHook hook)
-{
-    faultHook = std::move(hook);
-    if (!faultHook) {
-        faultError = EIO;
-        spaceLeft = -1;
-    }
-}
-
-void SetFileFaultError(int number)
-{
-    faultError = number;
-}
-
-void SetFileSpaceLeft(long long bytes)
-{
-    spaceLeft = bytes;
 }
 
 // The check at save time reads past the fault hook: the faults belong to the save.

@@ -1,30 +1,12 @@
 #pragma once
-// Files, behind a seam through which tests inject faults into any single operation.
+// Files, behind a seam through which tests inject faults into any single operation
+// (files/testing/Faults.h).
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace files {
-
-enum class FileOp {
-    OpenRead, Read, CloseRead, Create, Write, Sync, Close, Rename, DirSync,
-    Journal, ///< writing the journal of a rewrite in place
-    Reserve, ///< reserving the room a rewrite in place grows the file by
-    Truncate, ///< giving a file rewritten in place its new length, or its old one back
-    Record ///< writing the record of a commit of several files
-};
-
-/// Called before every file operation; returning true makes that operation fail.
-using FileFaultHook = std::function<bool(FileOp)>;
-void SetFileFaultHook(FileFaultHook hook);
-/// The error number a failed operation reports (EIO unless told).
-void SetFileFaultError(int number);
-/// Makes the file system of a file rewritten in place hold only this many more bytes:
-/// reserving or writing past that grows the file as far as it goes, then fails with
-/// ENOSPC. Negative (the default) lifts the limit.
-void SetFileSpaceLeft(long long bytes);
 
 /// The system's text for an error number in English (the C locale), whatever language the
 /// program's locale speaks: the command-line companions report in English.

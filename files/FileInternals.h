@@ -2,13 +2,12 @@
 // What the file seam's own sources share: the fault check, the content hash and the parts
 // of a path.
 
+#include "files/FileOp.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-
-namespace files {
-enum class FileOp;
-}
 
 namespace files::detail {
 
@@ -24,6 +23,10 @@ std::uint64_t HashBytes(std::uint64_t hash, const unsigned char* bytes, std::siz
 // True when a test asked this operation to fail; the caller then skips the system call
 // and reports the test's error as if the call itself had failed.
 bool Fault(FileOp op);
+// What the test seam sets: the hook, the error it reports, the room left.
+void SetFaultHook(std::function<bool(FileOp)> hook);
+void SetFaultError(int number);
+void SetSpaceLeft(long long bytes);
 
 std::string DirectoryOf(const std::string& path);
 std::string NameOf(const std::string& path);

@@ -136,8 +136,9 @@ bool SyncDirectories(const std::vector<RecordEntry>& entries)
 }
 
 // The record under its name, synced with its directory; false with errno set.
-bool WriteRecord(const std::string& path, const std::string& text)
+bool WriteRecord(const std::string& path, const std::string& text, bool& unsynced)
 {
+    unsynced = false;
     std::string temporary = path + "-XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
@@ -150,8 +151,12 @@ bool WriteRecord(const std::string& path, const std::string& text)
         number = errno;
     }
     if (written && rename(temporary.c_str(), path.c_str()) == 0) {
-        if (SyncDirectory(DirectoryOf(path)))
+        // A directory that may be written but not read cannot be synced at all: the
+        // commit goes on there as a single save does, and says so at its end.
+        if (SyncDirectory(DirectoryOf(path)) || errno == EACCES) {
+            unsynced = errno == EACCES;
             return true;
+        }
         // A record whose name may not survive a crash is no commit point.
         number = errno;
         unlink(path.c_str());
@@ -347,26 +352,30 @@ SetResult ReplaceSet(const std::string& anchor, std::span<const SetFile> files, 
     if (!ResolveTarget(resolvedAnchor))
         return Failed(errno, FileFailure::Other, anchor);
     const std::string record = CommitRecordPath(resolvedAnchor);
-    if (!WriteRecord(record, RecordText(entries)))
+    bool unsynced = false;
+    if (!WriteRecord(record, RecordText(entries), unsynced))
         return Failed(errno, errno == ENOSPC || errno == EDQUOT ? FileFailure::NoSpace : FileFailure::Other, record);
-    // The set is new from here on: a failure leaves the record for the next start.
+    // The set is new from here on.
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!Rename(entries[i])) {
             result = Failed(errno, errno == EEXIST ? FileFailure::Exists : FileFailure::Other, files[i].path);
-            // A name taken before anything was renamed leaves nothing to finish.
-            if (i == 0 && errno == EEXIST) {
-                unlink(record.c_str());
+            // Before any target changed, the set is old again without its record.
+            if (i == 0 && unlink(record.c_str()) == 0) {
+                SyncDirectory(DirectoryOf(record));
                 return result;
             }
+            // After, the staged files stay for the next start, which finishes the commit.
+            for (std::size_t j = i; j < entries.size(); ++j)
+                staged[j]->Keep();
             result.pending = true;
             return result;
         }
         staged[i]->Adopted();
     }
     result.replaced = true;
-    result.synced = SyncDirectories(entries);
+    result.synced = SyncDirectories(entries) && !unsynced;
     if (!result.synced)
-        result.error = errno;
+        result.error = unsynced ? EACCES : errno;
     if (Fault(FileOp::Record) || unlink(record.c_str()) != 0 || !SyncDirectory(DirectoryOf(record))) {
         // The record left behind names files that hold their new content: the next start
         // finds that and removes it.

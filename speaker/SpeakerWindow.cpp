@@ -3,6 +3,7 @@
 #include "core/BoxCalc.h"
 #include "core/NumberText.h"
 #include "design/DesignState.h"
+#include "files/SetCommit.h"
 #include "platform/MessageBox.h"
 #include "resources/ProgramResources.h"
 #include "resources/Texts.h"
@@ -94,6 +95,14 @@ void SpeakerWindow::SetUp()
     // finish; one that takes longer is not waited for: the program runs, and takes the
     // lock the moment the writer lets it go (without locks on the file system it runs all
     // the same).
+    // A commit of the database with its companion files that a crash cut short is
+    // finished while nobody else is at the files, where that can be had at once; else the
+    // load below finishes it under the session's lock.
+    {
+        files::DatabaseLock recovering;
+        if (recovering.Acquire(databaseName, files::DatabaseLock::Mode::Exclusive, 0))
+            files::FinishInterruptedCommit(databaseName);
+    }
     databaseLock.AcquireForSession(databaseName, 2000);
     LoadDatabase(database, *speakerList, databaseFile);
     // The alphabetically first driver becomes current. Only a failed read leaves the

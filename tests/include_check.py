@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Fails when the program's own files include each other in a circle, when an include runs
-up a layer or across to a sibling layer, when a header with Qt types in it (a folder's qt/)
-is included from outside the window layer, when the window layer's test seam
-(platform/testing/) is included from anywhere but the tests and benchmarks, when a layer
-below the windows (core/, files/, text/) includes a Qt header, when the companions' front
-(cli/front/) stands on anything but core/, or when a companion program changes its own
-environment (setenv, putenv, unsetenv).
+up a layer or across to a sibling layer (or up or across the rooms of core/), when a header
+with Qt types in it (a folder's qt/) is included from outside the window layer, when a
+layer's test seam (platform/testing/, files/testing/) is included from anywhere but the
+tests and benchmarks, when a layer below the windows (core/, files/, text/) includes a Qt
+header, when the companions' front (cli/front/) stands on anything but core/, or when a
+companion program changes its own environment (setenv, putenv, unsetenv).
 
 A header and its source are one unit here: when A.cpp includes B.h and B.cpp includes A.h,
 neither unit can be read, built or replaced without the other, however the headers look.
@@ -34,8 +34,19 @@ LAYERS["speaker"] = WINDOW_BASE | {"files"}
 LAYERS["shell"] = WINDOW_BASE | {"files", "speaker", "enclosure", "graphs"}
 # The studio is a window program of its own on Qt directly: it stands on the engine, the
 # companions' libraries and the files below them, never on Zunda's window layer or windows.
-LAYERS["zunda-studio"] = {"files", "text", "core", "cli"}
-FOLDERS = list(LAYERS) + ["cli", "tests", "bench", "fuzz"]
+LAYERS["zunda-studio"] = {"files", "text", "core", "cli", "cli/store"}
+# The store, below the companion programs in cli/, stands on the file seam, the core and
+# the text conversion alone: nothing of the programs above it, nothing of the windows.
+STORE = "cli/store"
+LAYERS[STORE] = {"files", "text", "core"}
+FOLDERS = [folder for folder in LAYERS if "/" not in folder] + ["cli", "tests", "bench", "fuzz"]
+
+
+def LayerOf(path):
+    parts = path.split(os.sep)
+    if parts[:2] == STORE.split("/"):
+        return STORE
+    return parts[0]
 
 # The headers in a folder's qt/ hold Qt types. The window layer and the folder itself include
 # them; nothing else. The tests and benchmarks read the window layer from inside through its
@@ -43,8 +54,24 @@ FOLDERS = list(LAYERS) + ["cli", "tests", "bench", "fuzz"]
 # companion programs or the fuzz targets reads.
 QT_HEADERS = "qt"
 QT_READERS = {"platform"}
-TEST_SEAM = os.path.join("platform", "testing")
+TEST_SEAMS = {os.path.join("platform", "testing"): "the window layer's test seam",
+              os.path.join("files", "testing"): "the file layer's test seam"}
 SEAM_READERS = {"tests", "bench"}
+
+# core/ holds rooms of its own beside its root files (records, numbers), which every room
+# may include: the curve files, the design engine (which reads curves for measurements),
+# and the database check (which tries the engine's relations). No room includes one above.
+CORE_ROOMS = {
+    "curves": set(),
+    "sim": {"curves"},
+    "check": {"sim"},
+}
+
+
+def CoreRoom(path):
+    parts = path.split(os.sep)
+    return parts[1] if len(parts) > 2 and parts[0] == "core" and parts[1] in CORE_ROOMS else None
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -84,7 +111,7 @@ def Resolve(root, including, included):
 def main(root):
     faults = []
     # A layer that holds no file would leave nothing to check and pass unseen.
-    present = {path.split(os.sep)[0] for path in Files(root)}
+    present = {LayerOf(path) for path in Files(root)}
     for folder in LAYERS:
         if folder not in present:
             faults.append(f"{folder}/ holds no .h or .cpp file under {root}")
@@ -108,17 +135,22 @@ def main(root):
             target = Resolve(root, path, included)
             if target is None:
                 continue
-            here, there = path.split(os.sep)[0], target.split(os.sep)[0]
+            here, there = LayerOf(path), LayerOf(target)
             if here in LAYERS and there != here and there not in LAYERS[here]:
                 faults.append(f"{path} includes {included}, but {here}/ does not stand on {there}/")
+            room, target_room = CoreRoom(path), CoreRoom(target)
+            if (here == there == "core" and room and target_room and target_room != room
+                    and target_room not in CORE_ROOMS[room]):
+                faults.append(f"{path} includes {included}, but core/{room} does not stand on "
+                              f"core/{target_room}/")
             if (QT_HEADERS in target.split(os.sep)[1:-1] and here != there
                     and here not in QT_READERS):
                 faults.append(f"{path} includes {included}, a header with Qt types that only "
                               f"platform/ may include")
-            if (target.startswith(TEST_SEAM + os.sep) and here not in SEAM_READERS
-                    and not path.startswith(TEST_SEAM + os.sep)):
-                faults.append(f"{path} includes {included}, the window layer's test seam, which "
-                              f"only tests/ and bench/ may include")
+            seam = next((seam for seam in TEST_SEAMS if target.startswith(seam + os.sep)), None)
+            if seam and here not in SEAM_READERS and not path.startswith(seam + os.sep):
+                faults.append(f"{path} includes {included}, {TEST_SEAMS[seam]}, which only tests/ and "
+                              f"bench/ may include")
             if (path.startswith(FRONT + os.sep)
                     and not any(target.startswith(base + os.sep) for base in FRONT_BASE)):
                 faults.append(f"{path} includes {included}, but the front ({FRONT}/) stands on "

@@ -8,10 +8,23 @@ import subprocess
 import sys
 import tempfile
 
+# One header in each room of core/, for the cases that include across them.
+CORE_ROOM_FILES = {"core/curves/CurveText.h": "", "core/sim/Measure.h": "", "core/sim/SmallSignal.h": "",
+                   "core/check/DriverCheck.h": "", "core/NumberText.h": ""}
+
 # Each case: the files added to a tree in which every layer holds one file of its own, and
 # the faults the check must report (a piece of each line).
 CASES = [
     ("clean tree", {}, []),
+    ("the engine reads curve files and the check the engine",
+     {"core/sim/Measure.cpp": '#include "core/curves/CurveText.h"\n#include "core/NumberText.h"\n',
+      "core/check/DriverCheck.cpp": '#include "core/sim/SmallSignal.h"\n', **CORE_ROOM_FILES}, []),
+    ("the curve reader includes the engine",
+     {"core/curves/CurveText.cpp": '#include "core/sim/Measure.h"\n', **CORE_ROOM_FILES},
+     ["core/curves/CurveText.cpp includes core/sim/Measure.h, but core/curves does not stand on core/sim/"]),
+    ("the engine includes the database check",
+     {"core/sim/Measure.cpp": '#include "core/check/DriverCheck.h"\n', **CORE_ROOM_FILES},
+     ["core/sim/Measure.cpp includes core/check/DriverCheck.h, but core/sim does not stand on core/check/"]),
     ("the window layer includes its own Qt header",
      {"platform/Window.cpp": '#include "platform/qt/QtWindows.h"\n'}, []),
     ("the window layer converts in QString",
@@ -91,6 +104,22 @@ CASES = [
     ("the studio includes one of Zunda's windows",
      {"zunda-studio/Plot.cpp": '#include "graphs/GraphWindow.h"\n'},
      ["zunda-studio/Plot.cpp includes graphs/GraphWindow.h, but zunda-studio/ does not stand on graphs/"]),
+    ("a test injects faults into the file layer",
+     {"tests/files/FileTest.cpp": '#include "files/testing/Faults.h"\n'}, []),
+    ("the file layer's own code includes its test seam",
+     {"files/File.cpp": '#include "files/testing/Faults.h"\n'},
+     ["files/File.cpp includes files/testing/Faults.h, the file layer's test seam"]),
+    ("a companion program injects file faults",
+     {"cli/db/Main.cpp": '#include "files/testing/Faults.h"\n'},
+     ["cli/db/Main.cpp includes files/testing/Faults.h, the file layer's test seam"]),
+    ("a program reads the store", {"cli/db/Main.cpp": '#include "cli/store/Store.h"\n'}, []),
+    ("the studio reads the store", {"zunda-studio/Plot.cpp": '#include "cli/store/Store.h"\n'}, []),
+    ("the store reads a program of its own",
+     {"cli/store/Store.cpp": '#include "cli/db/Commands.h"\n', "cli/db/Commands.h": ""},
+     ["cli/store/Store.cpp includes cli/db/Commands.h, but cli/store/ does not stand on cli/"]),
+    ("the store reads the windows",
+     {"cli/store/Store.cpp": '#include "speaker/SpeakerWindow.h"\n'},
+     ["cli/store/Store.cpp includes speaker/SpeakerWindow.h, but cli/store/ does not stand on speaker/"]),
 ]
 
 LAYER_FILES = {
@@ -99,7 +128,7 @@ LAYER_FILES = {
     "core/Record.h": "", "cli/db/Main.h": "",
     "resources/Texts.h": "", "design/DesignWindow.h": "", "speaker/SpeakerWindow.h": "",
     "enclosure/EnclosureWindow.h": "", "graphs/GraphWindow.h": "", "shell/App.h": "",
-    "zunda-studio/StudioWindow.h": "",
+    "zunda-studio/StudioWindow.h": "", "cli/store/Store.h": "", "files/testing/Faults.h": "",
 }
 
 

@@ -14,6 +14,19 @@
 
 namespace {
 
+/// Where an item keeps the index of its driver in the store.
+constexpr int indexRole = Qt::UserRole + 1;
+
+/// A driver of the list, sorted by its text with letter case aside.
+class DriverItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override
+    {
+        return text().compare(other.text(), Qt::CaseInsensitive) < 0;
+    }
+};
+
 /// A stored float as the shortest text that reads back to it, in the desktop's notation.
 QString Shown(float value)
 {
@@ -89,13 +102,17 @@ DriverPanel::DriverPanel(DriverStore& store, QWidget* parent) : QWidget(parent),
 void DriverPanel::Reload()
 {
     list->clear();
-    for (const StudioDriver& driver : store.Drivers()) {
-        const QString name = QString::fromStdString(driver.name);
-        auto* item = new QListWidgetItem(
-            driver.sourceName.empty() ? name : QStringLiteral("%1 — %2").arg(name, QString::fromStdString(driver.sourceName)));
+    const std::vector<StudioDriver>& all = store.Drivers();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const QString name = QString::fromStdString(all[i].name);
+        auto* item = new DriverItem(
+            all[i].sourceName.empty() ? name : QStringLiteral("%1 — %2").arg(name, QString::fromStdString(all[i].sourceName)));
         item->setData(Qt::UserRole, name);
+        item->setData(indexRole, qulonglong(i));
         list->addItem(item);
     }
+    // In order of the names, letter case aside, as Zunda's own list of drivers.
+    list->sortItems();
     Filter();
     ShowValues();
 }
@@ -104,7 +121,7 @@ void DriverPanel::Filter()
 {
     const std::string typed = search->text().toStdString();
     for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setHidden(!DriverMatches(store.Drivers()[std::size_t(i)], typed));
+        list->item(i)->setHidden(!DriverMatches(store.Drivers()[list->item(i)->data(indexRole).toULongLong()], typed));
 }
 
 void DriverPanel::ShowDriver(const std::string& utf8)
@@ -114,7 +131,7 @@ void DriverPanel::ShowDriver(const std::string& utf8)
     const QSignalBlocker blocker(list);
     list->clearSelection();
     for (int i = 0; i < list->count(); ++i)
-        if (driver && &store.Drivers()[std::size_t(i)] == driver)
+        if (driver && &store.Drivers()[list->item(i)->data(indexRole).toULongLong()] == driver)
             list->setCurrentRow(i);
     ShowValues();
 }

@@ -1,10 +1,10 @@
 #include "zunda-studio/DriverStore.h"
 
-#include "cli/db/DriverFile.h"
 #include "cli/db/ExtrasFile.h"
 #include "cli/db/NameRules.h"
-#include "cli/db/SourceNames.h"
 #include "cli/db/Store.h"
+#include "cli/store/DriverLookup.h"
+#include "cli/store/SourceNames.h"
 #include "core/SpeakerDatabase.h"
 #include "text/CodePage.h"
 
@@ -29,21 +29,23 @@ std::string Unprefixed(std::string text)
 
 bool DriverStore::Open(const std::string& path, std::string& error)
 {
-    SpeakerDatabase read;
-    if (!ReadDriverFile(path, read, false, error))
+    // The store under its shared lock, after what a crash cut short is finished.
+    std::ostringstream out, err;
+    std::istringstream in;
+    const CommandContext ctx{path, out, err, in};
+    Store store;
+    if (!ReadStore(ctx, store)) {
+        error = Unprefixed(err.str());
         return false;
-    ExtrasFile extrasFile;
-    if (!ReadExtrasFile(path, extrasFile, error))
-        return false;
-    SourceNames names;
-    if (!ReadSourceNames(path, names, error))
-        return false;
+    }
     database = path;
-    extras = std::move(extrasFile.entries);
+    records = std::move(store.database);
+    names = std::move(store.names);
+    extras = std::move(store.extras.entries);
     drivers.clear();
-    for (int i = 0; i < read.Count(); ++i) {
+    for (int i = 0; i < records.Count(); ++i) {
         StudioDriver driver;
-        driver.record = read.At(i)->record;
+        driver.record = records.At(i)->record;
         driver.name = codepage::AnsiToUtf8(driver.record.Name());
         for (const SourceName& source : names)
             if (source.stored == driver.record.Name())
@@ -55,14 +57,8 @@ bool DriverStore::Open(const std::string& path, std::string& error)
 
 const StudioDriver* DriverStore::Find(const std::string& utf8) const
 {
-    bool representable = true;
-    const std::string ansi = codepage::Utf8ToAnsi(utf8, &representable);
-    if (!representable)
-        return nullptr;
-    for (std::size_t i = drivers.size(); i-- > 0;)
-        if (SpeakerNamesMatch(drivers[i].record.NameView(), ansi))
-            return &drivers[i];
-    return nullptr;
+    const int found = store::FindDriver(records, names, utf8);
+    return found < 0 ? nullptr : &drivers[std::size_t(found)];
 }
 
 DriverExtras DriverStore::ExtrasOf(const std::string& utf8) const

@@ -4,7 +4,9 @@
 // extended value, as one commit under the database's lock. Everything the window knows of
 // the store passes through here, so that the store underneath can change on its own.
 
+#include "cli/store/SourceNames.h"
 #include "core/DriverExtras.h"
+#include "core/SpeakerDatabase.h"
 #include "core/SpeakerRecord.h"
 
 #include <optional>
@@ -25,7 +27,8 @@ public:
 
     const std::string& Database() const { return database; }
     const std::vector<StudioDriver>& Drivers() const { return drivers; }
-    /// The driver of that name as Zunda compares names (the last of equal names), or null.
+    /// The driver of that name as every companion finds it (Zunda's own name search, then
+    /// the full names of the sources), or null.
     const StudioDriver* Find(const std::string& utf8) const;
     /// The driver's extended values; none known where the companion file has no entry.
     DriverExtras ExtrasOf(const std::string& utf8) const;
@@ -36,6 +39,8 @@ public:
 
 private:
     std::string database;
+    SpeakerDatabase records;
+    SourceNames names;
     std::vector<StudioDriver> drivers;
     std::vector<DriverExtras> extras;
 };

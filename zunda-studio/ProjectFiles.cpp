@@ -72,7 +72,9 @@ void ProjectFiles::FillRecent(QMenu& menu)
     const QStringList recent = Recent();
     int number = 1;
     for (const QString& file : recent) {
-        QAction* action = menu.addAction(QStringLiteral("&%1 %2").arg(number++).arg(file));
+        // An ampersand of the path is shown, not taken for the item's letter.
+        QAction* action = menu.addAction(QStringLiteral("&%1 %2").arg(number++).arg(QString(file).replace(
+            QLatin1Char('&'), QStringLiteral("&&"))));
         connect(action, &QAction::triggered, this, [this, file] {
             if (!MaySpoil())
                 return;

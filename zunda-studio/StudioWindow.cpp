@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -174,7 +176,15 @@ void StudioWindow::CreatePanels()
     editor = new DesignEditor;
     auto* editorDock = new QDockWidget(tr("Design"));
     editorDock->setObjectName(QStringLiteral("editorDock"));
-    editorDock->setWidget(editor);
+    // On a small screen the fields scroll rather than squeeze into each other.
+    auto* editorScroll = new QScrollArea;
+    editorScroll->setWidget(editor);
+    editorScroll->setWidgetResizable(true);
+    editorScroll->setFrameShape(QFrame::NoFrame);
+    editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editorScroll->setMinimumWidth(editor->minimumSizeHint().width()
+                                  + editorScroll->verticalScrollBar()->sizeHint().width());
+    editorDock->setWidget(editorScroll);
     addDockWidget(Qt::RightDockWidgetArea, editorDock);
     connect(editor, &DesignEditor::Refused, this, &StudioWindow::Say);
     connect(editor, &DesignEditor::Edited, this,
@@ -491,19 +501,30 @@ bool StudioWindow::Export(const QString& kind, const QString& path, QString& err
 void StudioWindow::ExportAsked(const QString& kind)
 {
     QString filter;
-    if (kind == QLatin1String("picture"))
+    // The writers choose the format by the name's extension; a name without one gets the
+    // kind's first.
+    QString extension;
+    if (kind == QLatin1String("picture")) {
         filter = tr("Pictures (*.png *.svg *.pdf)");
-    else if (kind == QLatin1String("table"))
+        extension = QStringLiteral(".png");
+    } else if (kind == QLatin1String("table")) {
         filter = tr("Tables (*.csv)");
-    else if (kind == QLatin1String("frd"))
+        extension = QStringLiteral(".csv");
+    } else if (kind == QLatin1String("frd")) {
         filter = tr("Response curves (*.frd)");
-    else if (kind == QLatin1String("zma"))
+        extension = QStringLiteral(".frd");
+    } else if (kind == QLatin1String("zma")) {
         filter = tr("Impedance curves (*.zma)");
-    else
+        extension = QStringLiteral(".zma");
+    } else {
         filter = tr("Box files (*.csv *.svg *.pdf *.png *.dxf *.scad)");
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QString(), filter);
+        extension = QStringLiteral(".svg");
+    }
+    QString path = QFileDialog::getSaveFileName(this, tr("Export"), QString(), filter);
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += extension;
     QString error;
     if (Export(kind, path, error))
         Say(tr("Written: %1").arg(path));

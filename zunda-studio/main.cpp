@@ -55,6 +55,8 @@ int main(int argc, char** argv)
         return front::exitFailed;
     }
 
+    // Qt's remarks about the platform are nothing the user can act on.
+    front::QuietQtMessages("zunda-studio");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("zunda"));
     QCoreApplication::setApplicationName(QStringLiteral("zunda-studio"));

@@ -81,7 +81,10 @@ bool DesignBox(const BoxRequest& request, const std::optional<SpeakerRecord>& dr
             design.volumeFrom = "Zunda's bass-reflex design, alignment factor 2";
             design.tuningFrom = "0.43 fs / Qts, Zunda's bass-reflex design";
         }
-        vent.length = VentLength(vent.count, design.Sb, design.fb, design.Vb);
+        design.ventEnds = request.ventEnds;
+        const double length = sim::VentLength(request.ventEnds, vent.count, design.Sb, design.fb, design.Vb);
+        vent.length = 10 * length;
+        design.ventResonance = sim::VentPipeResonance(request.ventEnds, length, design.Sb);
     } else {
         design.Vb = *request.vb;
         design.volumeFrom = "given";

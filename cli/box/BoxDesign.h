@@ -16,6 +16,8 @@ struct BoxDesign {
     std::optional<double> Qtc;
     double fb = 0;           ///< Hz
     double Sb = 0;           ///< cm2, of each vent
+    sim::VentEnds ventEnds = sim::VentEnds::Zunda;
+    double ventResonance = 0; ///< Hz, the vent's first pipe resonance
     std::string volumeFrom;  ///< how Vb was found
     std::string tuningFrom;  ///< how fb was found
     std::string extrasFrom;  ///< the file the driver's cut-out or displacement came from

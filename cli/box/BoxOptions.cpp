@@ -30,25 +30,38 @@ const char* const helpText =
     "  --slot WxH             or one slot vent, its inner width and height in mm\n"
     "  --vents N              number of round vents (default 1)\n"
     "  --vent-wall MM         wall of a vent tube (default 3)\n"
+    "  --vent-ends RULE       end corrections of the vent length: zunda (0.91 sqrt Sb, the\n"
+    "                         default), flanged, flanged-free or free\n"
+    "  --vent-on front|back   the panel the vent passes through (default front)\n"
     "The carpentry:\n"
     "  --wall MM              board thickness (default 18)\n"
     "  --ratio W:H:D          proportions (default 1:1.618:0.618, the golden section)\n"
     "  --ratio-of inner|outer which sizes keep the proportions (default inner)\n"
     "  --width MM, --height MM, --depth MM\n"
     "                         fixed outer sizes, at most two; the rest is solved\n"
+    "  --front-wall MM        a thicker or doubled front (default the wall)\n"
     "  --cutout MM            diameter of the driver's hole in the front\n"
+    "  --drivers N            drivers on the front, in a column (default 1)\n"
+    "  --driver-offset X[:Y]  the drivers' centre X mm right of the centre line, Y mm\n"
+    "                         further down (default 0:0)\n"
+    "  --driver-depth MM      the driver's mounting depth, checked against the inside\n"
     "  --driver-displacement LITRES\n"
     "                         what driver and magnet take inside the box (default 0)\n"
     "  --margin MM            board kept around a hole (default 20)\n"
     "  --bracing LITRES|P%    bracing as a volume, or as a share of the gross volume\n"
     "  --joinery front|sides  front: front and back cover every edge, sides between top\n"
     "                         and bottom (default); sides: the sides cover every edge\n"
+    "  --kerf MM              saw kerf kept between parts on a sheet (default 0)\n"
+    "  --sheet WxH            nest the boards on sheets of W x H mm, such as 2440x1220\n"
     "Files (repeatable, the kind by extension):\n"
-    "  -o, --output FILE      *.csv cut list, *.svg | *.pdf | *.png drawing, *.scad model\n"
+    "  -o, --output FILE      *.csv cut list, *.svg | *.pdf | *.png drawing, *.scad model,\n"
+    "                         *.dxf cut file\n"
+    "  --layout FILE          *.svg | *.pdf | *.png drawing of the sheets (with --sheet)\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
-    "Exit status: 0 done, 1 failed (nothing written), 2 usage error or no such box.\n";
+    "Exit status: 0 done, 1 failed or does not fit (nothing written), 2 usage error or no\n"
+    "such box.\n";
 
 BoxParse Usage(std::string& message, const std::string& problem)
 {
@@ -61,7 +74,8 @@ std::optional<double> Number(const std::string& text)
     double value = 0;
     if (!ReadNumber(text, value))
         return std::nullopt;
-    return value;
+    // -0 is 0: no size or volume is printed with a sign it does not have.
+    return value + 0.0;
 }
 
 std::optional<BoxFormat> FormatOf(const QString& path)
@@ -73,7 +87,7 @@ std::optional<BoxFormat> FormatOf(const QString& path)
     };
     static constexpr Named formats[] = {{".csv", BoxFormat::Csv}, {".svg", BoxFormat::Svg},
                                         {".pdf", BoxFormat::Pdf}, {".png", BoxFormat::Png},
-                                        {".scad", BoxFormat::Scad}};
+                                        {".scad", BoxFormat::Scad}, {".dxf", BoxFormat::Dxf}};
     for (const Named& named : formats) {
         const QLatin1String extension(named.extension);
         if (lower.endsWith(extension) && lower.size() > extension.size())
@@ -100,7 +114,7 @@ bool ParseRatio(const std::string& text, std::array<double, 3>& ratio)
 }
 
 // Width and height parted by an x (or a multiplication sign).
-bool ParseSlot(const std::string& text, std::array<double, 2>& slot)
+bool ParsePair(const std::string& text, std::array<double, 2>& slot)
 {
     std::size_t at = text.find_first_of("xX");
     std::size_t skip = 1;
@@ -139,14 +153,19 @@ struct CommandLine {
         width = Valued("width", "MM"), height = Valued("height", "MM"), depth = Valued("depth", "MM"),
         cutout = Valued("cutout", "MM"), displacement = Valued("driver-displacement", "LITRES"),
         margin = Valued("margin", "MM"), bracing = Valued("bracing", "AMOUNT"),
-        joinery = Valued("joinery", "RULE");
+        joinery = Valued("joinery", "RULE"), ventEnds = Valued("vent-ends", "RULE"),
+        ventOn = Valued("vent-on", "PANEL"), frontWall = Valued("front-wall", "MM"),
+        drivers = Valued("drivers", "N"), driverOffset = Valued("driver-offset", "X:Y"),
+        driverDepth = Valued("driver-depth", "MM"), kerf = Valued("kerf", "MM"),
+        sheet = Valued("sheet", "WxH"), layout = Valued("layout", "FILE");
     const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
                                     QStringLiteral("FILE")};
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
     const std::vector<const QCommandLineOption*> singles = {
         &db, &driver, &box, &vb, &fb, &sb, &ventDiameter, &slot, &vents, &ventWall, &wall, &ratio,
-        &ratioOf, &width, &height, &depth, &cutout, &displacement, &margin, &bracing, &joinery};
+        &ratioOf, &width, &height, &depth, &cutout, &displacement, &margin, &bracing, &joinery,
+        &ventEnds, &ventOn, &frontWall, &drivers, &driverOffset, &driverDepth, &kerf, &sheet, &layout};
 
     CommandLine()
     {
@@ -216,6 +235,10 @@ BoxParse ReadNumbers(const CommandLine& line, BoxRequest& request, std::string& 
     }
     if (const std::optional<double> value = number(line.margin, true, "mm"))
         input.margin = *value;
+    input.frontWall = number(line.frontWall, false, "mm");
+    input.driverDepth = number(line.driverDepth, false, "mm");
+    if (const std::optional<double> value = number(line.kerf, true, "mm"))
+        request.kerf = *value;
     if (!problem.empty())
         return Usage(message, problem);
     if (tubeWall)
@@ -251,7 +274,7 @@ BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& me
     }
     if (parser.isSet(line.slot)) {
         std::array<double, 2> sizes{};
-        if (!ParseSlot(parser.value(line.slot).toStdString(), sizes))
+        if (!ParsePair(parser.value(line.slot).toStdString(), sizes))
             return Usage(message, "--slot takes WIDTHxHEIGHT in mm, two positive numbers, not '"
                                       + parser.value(line.slot).toStdString() + "'");
         request.slot = sizes;
@@ -293,13 +316,63 @@ BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& me
     return BoxParse::Run;
 }
 
+/// Where the vent and the drivers go, and the sheets the boards are cut from.
+BoxParse ReadPlacement(const CommandLine& line, BoxRequest& request, std::string& message)
+{
+    const QCommandLineParser& parser = line.parser;
+    BoxInput& input = request.input;
+    if (parser.isSet(line.ventEnds)
+        && !sim::VentEndsByName(parser.value(line.ventEnds).toStdString().c_str(), request.ventEnds))
+        return Usage(message, "--vent-ends takes zunda, flanged, flanged-free or free, not '"
+                                  + parser.value(line.ventEnds).toStdString() + "'");
+    if (parser.isSet(line.ventOn)) {
+        const QString panel = parser.value(line.ventOn);
+        if (panel != QLatin1String("front") && panel != QLatin1String("back"))
+            return Usage(message, "--vent-on takes front or back, not '" + panel.toStdString() + "'");
+        input.vent.onBack = panel == QLatin1String("back");
+    }
+    if (parser.isSet(line.drivers)) {
+        const std::string text = parser.value(line.drivers).toStdString();
+        int count = 0;
+        if (!ReadNumber(text, count) || count < 1 || count > 16)
+            return Usage(message, "--drivers takes a whole number from 1 to 16, not '" + text + "'");
+        input.drivers = count;
+    }
+    if (parser.isSet(line.driverOffset)) {
+        const std::string text = parser.value(line.driverOffset).toStdString();
+        const std::size_t colon = text.find(':');
+        const std::optional<double> x = Number(text.substr(0, colon));
+        const std::optional<double> y = colon == std::string::npos ? 0.0 : Number(text.substr(colon + 1));
+        if (!x || !y || *y < 0)
+            return Usage(message, "--driver-offset takes X or X:Y in mm, Y not below 0, not '" + text + "'");
+        input.driverOffset = {*x, *y};
+    }
+    if (parser.isSet(line.sheet)) {
+        std::array<double, 2> sizes{};
+        if (!ParsePair(parser.value(line.sheet).toStdString(), sizes))
+            return Usage(message, "--sheet takes WIDTHxHEIGHT in mm, two positive numbers, not '"
+                                      + parser.value(line.sheet).toStdString() + "'");
+        request.sheet = sizes;
+    }
+    if (parser.isSet(line.layout)) {
+        const std::optional<BoxFormat> format = FormatOf(parser.value(line.layout));
+        if (!request.sheet)
+            return Usage(message, "--layout draws the sheets of --sheet: give --sheet WxH");
+        if (!format || (*format != BoxFormat::Svg && *format != BoxFormat::Pdf && *format != BoxFormat::Png))
+            return Usage(message, "--layout writes a drawing: name it .svg, .pdf or .png, not '"
+                                      + parser.value(line.layout).toStdString() + "'");
+        request.layout = BoxOutput{parser.value(line.layout).toStdString(), *format};
+    }
+    return BoxParse::Run;
+}
+
 /// What belongs to a vented box only, and the one way of giving the vent.
 BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::string& message)
 {
     const QCommandLineParser& parser = line.parser;
     if (request.kind == BoxKind::Closed) {
         for (const QCommandLineOption* vented : {&line.fb, &line.sb, &line.ventDiameter, &line.slot, &line.vents,
-                                                 &line.ventWall})
+                                                 &line.ventWall, &line.ventEnds, &line.ventOn})
             if (parser.isSet(*vented))
                 return Usage(message, "--" + vented->names().front().toStdString()
                                           + " belongs to a vented box: add --box vented");
@@ -324,11 +397,13 @@ BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::stri
 BoxParse ReadOutputs(const CommandLine& line, BoxRequest& request, std::string& message)
 {
     std::set<QString> seen;
+    if (request.layout)
+        seen.insert(QString::fromStdString(request.layout->path));
     for (const QString& path : line.parser.values(line.output)) {
         const std::optional<BoxFormat> format = FormatOf(path);
         if (!format)
             return Usage(message, "cannot tell what to write to '" + path.toStdString()
-                                      + "': name it .csv, .svg, .pdf, .png or .scad");
+                                      + "': name it .csv, .svg, .pdf, .png, .scad or .dxf");
         if (!seen.insert(path).second)
             return Usage(message, "'" + path.toStdString() + "' named twice as output");
         request.outputs.push_back({path.toStdString(), *format});
@@ -343,7 +418,7 @@ BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std:
     CommandLine line;
     if (const BoxParse read = ReadArguments(arguments, line, message); read != BoxParse::Run)
         return read;
-    for (BoxParse (*step)(const CommandLine&, BoxRequest&, std::string&) : {ReadNumbers, ReadWords})
+    for (BoxParse (*step)(const CommandLine&, BoxRequest&, std::string&) : {ReadNumbers, ReadWords, ReadPlacement})
         if (const BoxParse read = step(line, request, message); read != BoxParse::Run)
             return read;
     if (const BoxParse checked = CheckKind(line, request, message); checked != BoxParse::Run)

@@ -2,6 +2,7 @@
 // The command line of zunda-box.
 
 #include "core/BoxGeometry.h"
+#include "core/sim/Vent.h"
 
 #include <QStringList>
 
@@ -11,7 +12,7 @@
 #include <vector>
 
 enum class BoxKind { Closed, Vented };
-enum class BoxFormat { Csv, Svg, Pdf, Png, Scad };
+enum class BoxFormat { Csv, Svg, Pdf, Png, Scad, Dxf };
 
 struct BoxOutput {
     std::string path;
@@ -30,7 +31,11 @@ struct BoxRequest {
     std::optional<double> ventDiameter; ///< cm, as zunda-plot takes it
     std::optional<std::array<double, 2>> slot; ///< mm, width and height
     int vents = 1;
+    sim::VentEnds ventEnds = sim::VentEnds::Zunda;
     bool displacementGiven = false;
+    double kerf = 0;                            ///< mm between parts on a sheet
+    std::optional<std::array<double, 2>> sheet; ///< mm, the board sheets the panels are cut from
+    std::optional<BoxOutput> layout;            ///< the drawing of the sheets
     BoxInput input; ///< wall, shape, driver, bracing and joinery; net and vent come later
     std::vector<BoxOutput> outputs;
 };

@@ -41,26 +41,30 @@ std::string ScadModel(const BoxPlan& plan, const std::string& title)
         scad += Board(panel, "    ");
     scad += "}\n\n";
 
-    // Every opening runs through the front with a millimetre to spare on either side.
-    const double t = plan.wall;
+    // Every opening runs through its panel with a millimetre to spare on either side.
     scad += "module openings() {\n";
-    if (plan.driverHole)
-        scad += "    " + AlongDepth(plan, plan.driverHole->x, plan.driverHole->y, -1, t + 2, plan.driverHole->diameter)
-            + " // driver\n";
-    for (const FrontHole& hole : plan.tubeHoles)
-        scad += "    " + AlongDepth(plan, hole.x, hole.y, -1, t + 2, hole.diameter) + " // vent tube\n";
-    if (plan.vent.kind == VentKind::Slot) {
-        const auto& o = plan.slotOpening;
-        scad += "    translate([" + N(o[0]) + ", -1, " + N(plan.outer.height - o[1] - o[3]) + "]) cube(["
-            + N(o[2]) + ", " + N(t + 2) + ", " + N(o[3]) + "]); // slot\n";
+    for (const PlacedPanel& panel : plan.panels) {
+        const std::array<double, 2> face = FaceOrigin(plan, panel);
+        const double y0 = panel.origin[1] - 1, through = panel.size[1] + 2;
+        for (const PanelHole& hole : panel.holes) {
+            const double x = face[0] + hole.x, y = face[1] + hole.y;
+            if (hole.shape == HoleShape::Round)
+                scad += "    " + AlongDepth(plan, x, y, y0, through, hole.width) + " // " + hole.name + "\n";
+            else
+                scad += "    translate([" + N(x - hole.width / 2) + ", " + N(y0) + ", "
+                    + N(plan.outer.height - y - hole.height / 2) + "]) cube([" + N(hole.width) + ", " + N(through)
+                    + ", " + N(hole.height) + "]); // " + hole.name + "\n";
+        }
     }
     scad += "}\n\n";
 
+    // A tube starts at the outer face of its panel and reaches into the box.
+    const double y0 = plan.vent.onBack ? plan.outer.depth - plan.vent.length : 0;
     scad += "module vent() {\n";
     for (const FrontHole& hole : plan.tubeHoles) {
         scad += "    difference() {\n";
-        scad += "        " + AlongDepth(plan, hole.x, hole.y, 0, plan.vent.length, hole.diameter) + "\n";
-        scad += "        " + AlongDepth(plan, hole.x, hole.y, -1, plan.vent.length + 2, plan.vent.diameter) + "\n";
+        scad += "        " + AlongDepth(plan, hole.x, hole.y, y0, plan.vent.length, hole.diameter) + "\n";
+        scad += "        " + AlongDepth(plan, hole.x, hole.y, y0 - 1, plan.vent.length + 2, plan.vent.diameter) + "\n";
         scad += "    }\n";
     }
     for (const PlacedPanel& panel : plan.ventPanels)

@@ -4,11 +4,18 @@
 #include "cli/box/BoxDrawing.h"
 #include "cli/box/BoxOptions.h"
 #include "cli/box/CutList.h"
+#include "cli/box/DxfFile.h"
 #include "cli/box/ScadModel.h"
-#include "cli/db/DriverFile.h"
+#include "cli/db/ExtrasFile.h"
+#include "cli/store/BoundedRead.h"
+#include "cli/store/DriverLookup.h"
+#include "cli/store/OutputGuard.h"
+#include "cli/store/Store.h"
+#include "core/DatabaseCodec.h"
 #include "cli/front/Front.h"
 #include "cli/front/QtFront.h"
 #include "cli/db/NameRules.h"
+#include "core/BoxSheets.h"
 #include "core/DriverExtras.h"
 #include "core/NumberText.h"
 #include "core/SpeakerDatabase.h"
@@ -21,8 +28,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <span>
 #include <iostream>
 #include <memory>
 
@@ -52,55 +59,49 @@ std::unique_ptr<QGuiApplication> GuiApplication()
 
 // The driver's cut-out and displacement from the companion file of extended driver values,
 // where it has them and the command line does not; a missing file holds nothing.
-bool ReadExtras(BoxRequest& request, const SpeakerRecord& driver, std::string& from, std::string& error)
+bool ReadExtras(BoxRequest& request, const store::Store& set, const SpeakerRecord& driver, std::string& from,
+                std::string& error)
 {
-    const std::string path = DriverExtrasPath(request.db);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ignored;
-        if (!std::filesystem::exists(path, ignored))
-            return true;
-        error = "cannot read " + path;
+    ExtrasFile extras;
+    if (!ParseExtrasFile(set.Extras(), extras, error)) {
+        error = "cannot read " + store::ClippedMessage(error);
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    std::vector<DriverExtras> entries;
-    if (in.bad() || !ParseDriverExtras(text, entries, error)) {
-        error = "cannot read " + path + (error.empty() ? std::string() : ": " + error);
-        return false;
-    }
-    // The file names drivers in UTF-8; the database compares the Windows-1250 bytes, and
-    // the last entry of a name counts, as the last driver of a name does.
-    const DriverExtras* found = nullptr;
-    for (const DriverExtras& entry : entries) {
-        bool replaced = false;
-        if (SpeakerNamesMatch(ToAnsiReplacing(entry.name, replaced), driver.NameView()))
-            found = &entry;
-    }
-    if (!found)
+    // The last entry of a name counts, as the last driver of a name does.
+    const int index = extras.Find(driver.NameView());
+    if (index < 0)
         return true;
+    const DriverExtras& found = extras.entries[std::size_t(index)];
     bool used = false;
-    if (!request.input.cutout && (*found)[Extra::cutout]) {
-        request.input.cutout = *(*found)[Extra::cutout];
+    if (!request.input.cutout && found[Extra::cutout]) {
+        request.input.cutout = *found[Extra::cutout];
         used = true;
     }
-    if (!request.displacementGiven && (*found)[Extra::displacement]) {
-        request.input.driverDisplacement = *(*found)[Extra::displacement];
+    if (!request.displacementGiven && found[Extra::displacement]) {
+        request.input.driverDisplacement = *found[Extra::displacement];
         used = true;
     }
     if (used)
-        from = path;
+        from = set.Extras().path;
     return true;
 }
 
-bool FindDriver(const BoxRequest& request, SpeakerRecord& driver, std::string& name, std::string& error)
+// The driver by the one lookup of every companion, in the store read under its shared lock.
+bool FindDriver(const BoxRequest& request, const store::Store& set, SpeakerRecord& driver, std::string& name,
+                std::string& error)
 {
-    SpeakerDatabase database;
-    if (!ReadDriverFile(request.db, database, false, error))
+    const store::StoredFile& stored = set.Database();
+    if (!stored.existed) {
+        error = "cannot open " + request.db + ": " + files::ErrorText(ENOENT);
         return false;
-    bool representable = true;
-    const std::string ansi = codepage::Utf8ToAnsi(*request.driver, &representable);
-    const int found = representable ? FindLastMatch(database, ansi) : -1;
+    }
+    SpeakerDatabase database;
+    AppendRecords(std::span(reinterpret_cast<const std::uint8_t*>(stored.bytes.data()), stored.bytes.size()), database);
+    SourceNames names;
+    if (set.Names().existed && !ParseSourceNames(set.Names().path, set.Names().bytes, names, error))
+        return false;
+    bool replaced = false;
+    const int found = store::FindDriver(database, names, *request.driver, ToAnsiReplacing(*request.driver, replaced));
     if (found < 0) {
         error = "no driver named \"" + *request.driver + "\" in " + request.db;
         return false;
@@ -125,6 +126,8 @@ bool Render(const BoxOutput& output, const BoxDesign& design, const BoxPlan& pla
             std::string& error)
 {
     switch (output.format) {
+    case BoxFormat::Dxf:
+        return DxfBytes(plan, bytes, error);
     case BoxFormat::Csv:
         bytes = QByteArray::fromStdString(CutListCsv(plan));
         return true;
@@ -163,8 +166,9 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     std::string extrasFrom;
     if (request.driver) {
         SpeakerRecord record;
-        if (!FindDriver(request, record, driverName, error)
-            || !ReadExtras(request, record, extrasFrom, error)) {
+        store::Store set;
+        if (!set.OpenRead(request.db, error) || !FindDriver(request, set, record, driverName, error)
+            || !ReadExtras(request, set, record, extrasFrom, error)) {
             err << "zunda-box: " << error << "\n";
             return exitFailed;
         }
@@ -179,27 +183,91 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     design.extrasFrom = extrasFrom;
     const std::optional<BoxPlan> plan = PlanBox(input, error);
     if (!plan) {
+        // Sizes in mm everywhere else make a vent diameter in cm easy to mistake.
+        if (request.ventDiameter && *request.ventDiameter >= 30)
+            error += " (--vent-diameter is in cm: " + FixedText(*request.ventDiameter, 0, 1) + " cm is "
+                + FixedText(10 * *request.ventDiameter, 0, 0) + " mm)";
         err << "zunda-box: no such box: " << error << "\n";
         return exitUsage;
     }
+    // A box that cannot be built is not drawn: what does not fit, and what would.
+    if (!plan->misfits.empty()) {
+        static const char* const sizeOptions[3] = {"--width", "--height", "--depth"};
+        for (const Misfit& misfit : plan->misfits) {
+            err << "zunda-box: does not fit: " << misfit.reason;
+            if (misfit.axis >= 0) {
+                err << "; make " << sizeOptions[misfit.axis] << " at least " << FixedText(misfit.outerAtLeast, 0, 0);
+                // At most two sizes are given; the third follows from the volume.
+                const int a = (misfit.axis + 1) % 3, b = (misfit.axis + 2) % 3;
+                if (!input.outer[std::size_t(misfit.axis)] && input.outer[std::size_t(a)] && input.outer[std::size_t(b)])
+                    err << " and leave " << sizeOptions[std::min(a, b)] << " or " << sizeOptions[std::max(a, b)] << " free";
+            }
+            if (!misfit.otherwise.empty())
+                err << (misfit.axis >= 0 ? ", " : "; ") << misfit.otherwise;
+            // The volume stays, so a larger size takes from the others: say where the one
+            // named leaves something else short.
+            if (misfit.axis >= 0 && (input.outer[std::size_t(misfit.axis)] || !input.outer[std::size_t((misfit.axis + 1) % 3)]
+                                     || !input.outer[std::size_t((misfit.axis + 2) % 3)])) {
+                BoxInput larger = input;
+                larger.outer[std::size_t(misfit.axis)] = misfit.outerAtLeast;
+                std::string ignored;
+                const std::optional<BoxPlan> then = PlanBox(larger, ignored);
+                if (then && !then->misfits.empty())
+                    err << " (at that size " << then->misfits.front().reason << ")";
+            }
+            err << "\n";
+        }
+        return exitFailed;
+    }
+    std::optional<SheetPlan> sheets;
+    if (request.sheet) {
+        const std::optional<std::vector<BoardSheet>> nested =
+            NestBoards(plan->cutList, (*request.sheet)[0], (*request.sheet)[1], request.kerf, error);
+        if (!nested) {
+            err << "zunda-box: does not fit: " << error << "\n";
+            return exitFailed;
+        }
+        sheets = SheetPlan{*request.sheet, request.kerf, *nested};
+    }
+    std::vector<std::string> warnings;
+    // Near a quarter of its first pipe resonance the vent stops acting as one lumped mass,
+    // and the resonance shows in the response.
+    if (design.kind == BoxKind::Vented && design.ventResonance < 4 * design.fb)
+        warnings.push_back("the vent's first pipe resonance, " + FixedText(design.ventResonance, 0, 0)
+                           + " Hz, is below four times the tuning (" + FixedText(4 * design.fb, 0, 0)
+                           + " Hz): a vent of smaller area, which is shorter, moves it up");
+    std::vector<BoxOutput> outputs = request.outputs;
+    if (request.layout)
+        outputs.push_back(*request.layout);
 
+    // Nothing is ever written to the store, by any name.
+    for (const BoxOutput& output : request.outputs)
+        if (!store::OutputAllowed(output.path, request.db, error)) {
+            err << "zunda-box: " << error << "\n";
+            return exitFailed;
+        }
     // Every file is made before the first is written, so that a failure to make one
     // leaves all of them as they were.
-    std::vector<QByteArray> contents(request.outputs.size());
+    std::vector<QByteArray> contents(outputs.size());
     std::unique_ptr<QGuiApplication> application;
-    for (const BoxOutput& output : request.outputs)
-        if (!application && output.format != BoxFormat::Csv && output.format != BoxFormat::Scad) {
+    for (const BoxOutput& output : outputs)
+        if (!application && output.format != BoxFormat::Csv && output.format != BoxFormat::Scad
+            && output.format != BoxFormat::Dxf) {
             front::QuietQtMessages("zunda-box");
             application = GuiApplication();
         }
-    for (std::size_t i = 0; i < request.outputs.size(); ++i)
-        if (!Render(request.outputs[i], design, *plan, contents[i], error)) {
-            err << "zunda-box: cannot write " << request.outputs[i].path << ": " << error << "\n";
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const bool drawn = request.layout && i + 1 == outputs.size()
+            ? LayoutBytes(*sheets, Title(design), outputs[i].format, contents[i], error)
+            : Render(outputs[i], design, *plan, contents[i], error);
+        if (!drawn) {
+            err << "zunda-box: cannot write " << outputs[i].path << ": " << error << "\n";
             return exitFailed;
         }
+    }
     std::vector<std::string> syncWarnings;
-    for (std::size_t i = 0; i < request.outputs.size(); ++i) {
-        const std::string& path = request.outputs[i].path;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const std::string& path = outputs[i].path;
         const files::WholeFileResult result =
             files::ReplaceWholeFile(path, contents[i].constData(), std::size_t(contents[i].size()));
         if (!result.replaced) {
@@ -207,7 +275,7 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
             if (i > 0) {
                 err << " (written before it:";
                 for (std::size_t j = 0; j < i; ++j)
-                    err << " " << request.outputs[j].path;
+                    err << " " << outputs[j].path;
                 err << ")";
             }
             err << "\n";
@@ -218,8 +286,8 @@ int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& e
     }
     for (const std::string& warning : syncWarnings)
         err << "zunda-box: " << warning << "\n";
-    for (const std::string& warning : plan->warnings)
+    for (const std::string& warning : warnings)
         err << "zunda-box: warning: " << warning << "\n";
-    out << CutListText(design, *plan);
+    out << CutListText(design, *plan, sheets);
     return front::exitDone;
 }

@@ -119,7 +119,7 @@ int Check(const Invocation& run)
 {
     if (const int code = NoArguments(run, "check"))
         return code;
-    double percent = 3;
+    double percent = 1;
     const QCommandLineOption& tolerance = run.Option("tolerance");
     if (run.parser.isSet(tolerance)
         && (!ReadNumber(run.parser.value(tolerance).toStdString(), percent) || !(percent >= 0)))
@@ -201,11 +201,12 @@ const Command commands[] = {
     {"set",
      "  set NAME KEY=VALUE...\n"
      "      change values of one driver: the fields below, or Qes Qms Re Le K n Bl Mms Cms\n"
-     "      cutout_mm displacement_l (kept in FILE-extra.csv beside the database; KEY= forgets one)\n",
+     "      cutout_mm displacement_l coils (kept in FILE-extra.csv beside the database; KEY= forgets one)\n",
      {}, writes, Set},
     {"check",
      "  check [--tolerance PERCENT]\n"
-     "      report every driver whose values contradict each other (default 3 %)\n",
+     "      report every driver whose values contradict each other beyond the rounding of\n"
+     "      each printed value (by more than 1 %, or PERCENT)\n",
      checkOptions, readsTheStore, Check},
     {"measure",
      "  measure FREE.zma (--added-mass GRAMS LOADED.zma | --box-volume LITRES BOXED.zma)\n"

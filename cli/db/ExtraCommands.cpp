@@ -6,7 +6,8 @@
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
-#include "core/sim/DriverCheck.h"
+#include "cli/store/DriverLookup.h"
+#include "core/check/DriverCheck.h"
 #include "text/CodePage.h"
 
 #include <cmath>
@@ -25,6 +26,8 @@ struct Assignment {
 // between 0 (a resistance) and 1 (an inductance), everything else is above 0.
 bool Accepts(Extra extra, float value)
 {
+    if (extra == Extra::coils)
+        return value == 1 || value == 2;
     if (extra == Extra::n)
         return value >= 0 && value <= 1;
     if (extra == Extra::Le || extra == Extra::K)
@@ -34,6 +37,8 @@ bool Accepts(Extra extra, float value)
 
 std::string AcceptedText(Extra extra)
 {
+    if (extra == Extra::coils)
+        return "1 or 2";
     if (extra == Extra::n)
         return "from 0 to 1";
     if (extra == Extra::Le || extra == Extra::K)
@@ -59,7 +64,7 @@ std::optional<Assignment> ParseAssignment(const std::string& text, int& code, st
         a.param = field->param;
     else if (!(a.extra = ExtraByKey(key))) {
         error = "set: unknown key \"" + key + "\" (keys: fs Qts Vas Pmax sensitivity Rdc Znom Sd Xmax "
-                "Qes Qms Re Le K n Bl Mms Cms cutout_mm displacement_l)";
+                "Qes Qms Re Le K n Bl Mms Cms cutout_mm displacement_l coils)";
         return std::nullopt;
     }
     code = exitFailed;
@@ -98,9 +103,9 @@ std::optional<double> Widened(const std::optional<float>& value)
 
 std::optional<double> Positive(float value) { return value > 0 ? std::optional<double>(value) : std::nullopt; }
 
-sim::DriverValues ValuesOf(const SpeakerRecord& record, const DriverExtras& extras)
+check::DriverValues ValuesOf(const SpeakerRecord& record, const DriverExtras& extras)
 {
-    sim::DriverValues v;
+    check::DriverValues v;
     v.fs = Positive(record.fs);
     v.Qts = Positive(record.Qts);
     v.Vas = Positive(record.Vas);
@@ -121,12 +126,13 @@ std::string Signed(double number, int decimals)
     return (number >= 0 ? "+" : "") + FixedText(number, 0, decimals);
 }
 
-// A level's difference in dB, any other in per cent of the derived value.
-std::string Difference(const sim::Relation& r)
+// By how much a relation misses once each printed value may lie half a unit of its last
+// digit either way: a level in dB, any other in per cent of the derived side.
+std::string Difference(const check::Relation& r)
 {
     if (r.unit == "dB")
-        return Signed(r.stated - r.derived, 2) + " dB";
-    return Signed(sim::Deviation(r) * 100, 1) + " %";
+        return "misses by " + Signed(check::Miss(r), 2) + " dB beyond rounding";
+    return "misses by " + Signed(check::Miss(r) * 100, 1) + " % beyond rounding";
 }
 
 std::string Value(double value, std::string_view unit)
@@ -155,8 +161,8 @@ int SetValues(const CommandContext& ctx, const QString& name, const QStringList&
     if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     bool replaced = false;
-    const std::string ansi = ToAnsiReplacing(name.toStdString(), replaced);
-    const int found = FindLastMatch(store.database, ansi);
+    const std::string utf8 = name.toStdString();
+    const int found = store::FindDriver(store.database, store.names, utf8, ToAnsiReplacing(utf8, replaced));
     if (found < 0) {
         ctx.err << "zunda-db: no driver named \"" << name.toStdString() << "\" in " << ctx.database
                 << ". Nothing written.\n";
@@ -218,14 +224,14 @@ int CheckDrivers(const CommandContext& ctx, double tolerance)
         const int found = extras.Find(item.record.NameView());
         const DriverExtras none;
         const DriverExtras& entry = found >= 0 ? extras.entries[std::size_t(found)] : none;
-        const std::vector<sim::Relation> driverRelations = sim::DriverRelations(ValuesOf(item.record, entry));
+        const std::vector<check::Relation> driverRelations = check::DriverRelations(ValuesOf(item.record, entry));
         if (driverRelations.empty())
             continue;
         ++checked;
         bool contradicts = false;
-        for (const sim::Relation& r : driverRelations) {
+        for (const check::Relation& r : driverRelations) {
             ++relations;
-            if (!sim::Contradicts(r, tolerance))
+            if (!check::Contradicts(r, tolerance))
                 continue;
             contradicts = true;
             ctx.out << codepage::AnsiToUtf8(item.record.NameView()) << ": " << r.quantity << " "
@@ -243,7 +249,8 @@ int CheckDrivers(const CommandContext& ctx, double tolerance)
         ctx.err << "zunda-db: " << orphans << " entries of " << extras.path
                 << " name no driver and were not checked (see orphans)\n";
     ctx.err << "zunda-db: checked " << relations << " relations of " << checked << " drivers (of "
-            << database.Count() << ") at " << ShortestText(tolerance * 100) << " %: " << contradicting
-            << " contradict themselves\n";
+            << database.Count() << ", each printed value taken to half a unit of its last digit) at "
+            << ShortestText(tolerance * 100) << " % (" << FixedText(check::ToleranceInDecibels(tolerance), 0, 3)
+            << " dB for a sensitivity) beyond rounding: " << contradicting << " contradict themselves\n";
     return contradicting ? exitFailed : exitDone;
 }

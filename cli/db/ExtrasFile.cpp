@@ -2,6 +2,7 @@
 
 #include "cli/db/DriverFile.h"
 #include "cli/db/NameRules.h"
+#include "cli/store/BoundedRead.h"
 #include "text/CodePage.h"
 
 const std::vector<std::string>& ExtrasFile::AnsiNames() const
@@ -62,17 +63,24 @@ std::vector<int> ExtrasFile::Orphans(const SpeakerDatabase& database) const
 
 bool ReadExtrasFile(const std::string& databasePath, ExtrasFile& file, std::string& error)
 {
-    file = ExtrasFile{};
-    file.path = DriverExtrasPath(databasePath);
-    bool missing = false;
-    if (!ReadWholeFile(file.path, file.bytes, missing, error)) {
-        if (!missing)
-            return false;
-        error.clear();
-        file.bytes.clear();
-        return true;
+    const std::string path = DriverExtrasPath(databasePath);
+    std::string bytes;
+    switch (store::ReadBounded(path, store::maxCompanionBytes, "companion file", bytes, error)) {
+    case store::ReadStatus::Missing: error.clear(); return ParseExtrasFile({path, false, {}}, file, error);
+    case store::ReadStatus::Failed: return false;
+    case store::ReadStatus::Done: break;
     }
+    return ParseExtrasFile({path, true, std::move(bytes)}, file, error);
+}
+
+bool ParseExtrasFile(const store::StoredFile& stored, ExtrasFile& file, std::string& error)
+{
+    file = ExtrasFile{};
+    file.path = stored.path;
+    if (!stored.existed)
+        return true;
     file.existed = true;
+    file.bytes = stored.bytes;
     if (ParseDriverExtras(file.bytes, file.entries, error))
         return true;
     error = file.path + ": " + error;

@@ -4,6 +4,7 @@
 // only through the same safe replace as the database.
 
 #include "core/DriverExtras.h"
+#include "cli/store/Store.h"
 #include "core/SpeakerDatabase.h"
 
 #include <string>
@@ -38,6 +39,9 @@ private:
 /// Reads the companion file of the database at databasePath; a missing file has no entries.
 /// False with a message naming the file and line on any other failure.
 bool ReadExtrasFile(const std::string& databasePath, ExtrasFile& file, std::string& error);
+
+/// The entries of a companion file as the store read it.
+bool ParseExtrasFile(const store::StoredFile& stored, ExtrasFile& file, std::string& error);
 
 /// The text the entries make, entries without any value left out.
 std::string ExtrasText(const ExtrasFile& file);

@@ -2,6 +2,7 @@
 
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
+#include "core/sim/SmallSignal.h"
 #include "text/CodePage.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 #include <unordered_set>
 
 namespace {
-
-constexpr double speedOfSound = 343.2; // m/s
-// 10 log10(rho c / (2 pi p0^2)) for 1 W into half space at 1 m, rho c = 413 kg/(m^2 s).
-constexpr double levelOfUnitEfficiency = 112.1;
 
 struct Prepared {
     const SourceDriver* source;
@@ -99,7 +96,8 @@ SpeakerRecord RecordOf(const Prepared& p, const SpeakerRecord* stored, std::ostr
                 value = float(*derived);
                 ++counts.derived;
                 notes << source.where << ": " << shown << ": sensitivity " << ShortestText(*value)
-                      << " dB derived from fs, Vas and Qes\n";
+                      << " dB derived from fs, Vas and Qes (" << sim::levelOfUnitEfficiencyText
+                      << " dB + 10 log10 eta0, 1 W into Re)\n";
             }
         }
         if (!value && stored && ParamField(*stored, param) != 0)
@@ -128,9 +126,8 @@ SpeakerRecord RecordOf(const Prepared& p, const SpeakerRecord* stored, std::ostr
 
 double SensitivityFrom(double fs, double Vas, double Qes)
 {
-    const double c3 = speedOfSound * speedOfSound * speedOfSound;
-    const double efficiency = 4 * std::numbers::pi * std::numbers::pi * fs * fs * fs * (Vas / 1000) / (c3 * Qes);
-    return levelOfUnitEfficiency + 10 * std::log10(efficiency);
+    // The one sensitivity every command derives: 112.16 dB + 10 log10(eta0).
+    return sim::SensitivityFromSmallSignal(fs, Vas, Qes);
 }
 
 ImportCounts MergeDrivers(const std::vector<SourceDriver>& drivers, SpeakerDatabase& database,

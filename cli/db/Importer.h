@@ -3,7 +3,7 @@
 // made unique, missing sensitivity derived, and everything that changed reported.
 
 #include "cli/db/SourceDriver.h"
-#include "cli/db/SourceNames.h"
+#include "cli/store/SourceNames.h"
 #include "core/SpeakerDatabase.h"
 
 #include <ostream>

@@ -8,9 +8,11 @@
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Query.h"
-#include "cli/db/SourceNames.h"
+#include "cli/store/SourceNames.h"
 #include "cli/db/WdrFormat.h"
 #include "files/DatabaseLock.h"
+#include "cli/db/Store.h"
+#include "cli/store/OutputGuard.h"
 #include "files/DirectoryReplace.h"
 #include "files/File.h"
 #include "files/InPlaceSave.h"
@@ -26,29 +28,22 @@
 
 namespace {
 
-// Every driver with its extended values, in database order.
+// Every driver with its extended values and full source name, in database order, read
+// from the store under its shared lock.
 bool ReadDrivers(const CommandContext& ctx, std::vector<ListedDriver>& drivers)
 {
-    // A rewrite in place that a crash cut short is finished first, where nobody else is at
-    // the file: a running Zunda or zunda-db has done so itself.
-    {
-        files::DatabaseLock lock;
-        if (lock.Acquire(ctx.database, files::DatabaseLock::Mode::Exclusive)
-            && files::FinishInterruptedSave(ctx.database) == files::Recovery::Failed)
-            ctx.err << "zunda-db: warning: an interrupted save of " << ctx.database
-                    << " cannot be finished; what it holds may be neither its old drivers nor the new ones\n";
-    }
-    SpeakerDatabase database;
-    ExtrasFile extras;
-    std::string error;
-    if (!ReadDriverFile(ctx.database, database, false, error) || !ReadExtrasFile(ctx.database, extras, error)) {
-        ctx.err << "zunda-db: " << error << "\n";
+    Store store;
+    if (!ReadStore(ctx, store))
         return false;
-    }
-    for (int i = 0; i < database.Count(); ++i) {
-        ListedDriver driver{database.At(i)->record, {}, {}};
-        if (const int found = extras.Find(driver.record.NameView()); found >= 0)
-            driver.extras = extras.entries[std::size_t(found)];
+    std::unordered_map<std::string, std::string> sourceOf;
+    for (const SourceName& name : store.names)
+        sourceOf[name.stored] = name.source;
+    for (int i = 0; i < store.database.Count(); ++i) {
+        ListedDriver driver{store.database.At(i)->record, {}, {}};
+        if (const int found = store.extras.Find(driver.record.NameView()); found >= 0)
+            driver.extras = store.extras.entries[std::size_t(found)];
+        if (const auto source = sourceOf.find(std::string(driver.record.NameView())); source != sourceOf.end())
+            driver.sourceName = source->second;
         drivers.push_back(driver);
     }
     return true;
@@ -174,11 +169,14 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
         // A link in the directory would take the driver elsewhere, over whatever it names.
         const std::string file = directory + "/" + name + ".wdr";
         std::error_code ignored;
-        if (std::filesystem::is_symlink(file, ignored) || files::SameFile(file, ctx.database)) {
-            ctx.err << "zunda-db: refusing to write " << file << ": "
-                    << (files::SameFile(file, ctx.database) ? "it is the database " + ctx.database
-                                                               : std::string("it is a symbolic link"))
-                    << " (0 of " << drivers.size() << " driver files written)\n";
+        std::string refusal;
+        if (!store::OutputAllowed(file, ctx.database, refusal)) {
+            ctx.err << "zunda-db: " << refusal << " (0 of " << drivers.size() << " driver files written)\n";
+            return exitFailed;
+        }
+        if (std::filesystem::is_symlink(file, ignored)) {
+            ctx.err << "zunda-db: refusing to write " << file << ": it is a symbolic link (0 of " << drivers.size()
+                    << " driver files written)\n";
             return exitFailed;
         }
         const std::string text = WdrText(record);
@@ -221,17 +219,6 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
     std::vector<ListedDriver> records;
     if (!ReadDrivers(ctx, records))
         return exitFailed;
-    // A driver whose name the import shortened is found by its full source name too.
-    SourceNames kept;
-    std::string error;
-    if (!ReadSourceNames(ctx.database, kept, error))
-        ctx.err << "zunda-db: " << error << "; drivers are found by their stored names only\n";
-    std::unordered_map<std::string, std::string> sourceOf;
-    for (const SourceName& name : kept)
-        sourceOf[name.stored] = name.source;
-    for (ListedDriver& driver : records)
-        if (const auto source = sourceOf.find(std::string(driver.record.NameView())); source != sourceOf.end())
-            driver.sourceName = source->second;
     std::erase_if(records, [&](const ListedDriver& driver) {
         return !std::all_of(parsed.begin(), parsed.end(), [&](const Condition& c) { return Holds(c, driver); });
     });
@@ -246,6 +233,13 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
 
 int ExportDrivers(const CommandContext& ctx, const QString& format, const QString& output)
 {
+    // Refused before the store is even read: the output is no file of it.
+    std::string refusal;
+    if (format != "wdr" && !output.isEmpty() && output != "-"
+        && !store::OutputAllowed(output.toStdString(), ctx.database, refusal)) {
+        ctx.err << "zunda-db: " << refusal << ". Nothing written.\n";
+        return exitFailed;
+    }
     std::vector<ListedDriver> records;
     if (!ReadDrivers(ctx, records))
         return exitFailed;
@@ -256,15 +250,10 @@ int ExportDrivers(const CommandContext& ctx, const QString& format, const QStrin
         ctx.out << text;
         return Flushed(ctx);
     }
-    if (files::SameFile(output.toStdString(), ctx.database)) {
-        ctx.err << "zunda-db: refusing to write " << output.toStdString() << ": it is the database "
-                << ctx.database << ". Nothing written.\n";
-        return exitFailed;
-    }
     std::string error;
     std::string warning;
-    if (!WriteFile(output.toStdString(), text, error, warning)) {
-        ctx.err << "zunda-db: " << error << "\n";
+    if (!store::WriteOutput(output.toStdString(), text, ctx.database, error, warning)) {
+        ctx.err << "zunda-db: " << error << ". Nothing written.\n";
         return exitFailed;
     }
     if (!warning.empty())

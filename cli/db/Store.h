@@ -1,38 +1,42 @@
 #pragma once
-// What every command that changes the database holds from start to end: the database's
-// lock, taken exclusively so that no running Zunda writes its own copy over ours at its
-// end, the database as it was read, and its companion file of extended values.
+// What every command of zunda-db holds from start to end: the store (the database's lock,
+// shared for a command that only reads and exclusive for one that writes, so that no
+// running Zunda writes its own copy over ours at its end), and the database with its
+// companion files as they were read.
 
 #include "cli/db/Commands.h"
 #include "cli/db/ExtrasFile.h"
+#include "cli/store/SourceNames.h"
+#include "cli/store/Store.h"
 #include "core/SpeakerDatabase.h"
-#include "files/DatabaseLock.h"
 
 struct Store {
-    files::DatabaseLock lock;
+    store::Store files;
     SpeakerDatabase database;
     ExtrasFile extras;
+    SourceNames names;
+    /// Set by a command that changed the source names, to be written with the rest.
+    bool namesChanged = false;
 };
 
-/// The lock, then the database and its companion file as they are now, after finishing a
-/// rewrite in place that a crash cut short, as Zunda does at start. False, with the reason
-/// said, when any of them cannot be had, and for a file Zunda would not load or whose last
-/// record is cut short (a write would drop it), unless the command writes a new file.
+/// The lock, then the database and its companion files as they are now, after finishing
+/// a commit or a rewrite in place that a crash cut short, as Zunda does at start. False,
+/// with the reason said, when any of them cannot be had, and for a file Zunda would not
+/// load or whose last record is cut short (a write would drop it), unless the command
+/// writes a new file.
 bool OpenStore(const CommandContext& ctx, Store& store, bool missingIsEmpty);
 
-/// The database and its companion file without the lock, for a command that only reads.
-/// False, with the reason said, when either cannot be read.
+/// The same for a command that only reads, under the shared lock. False, with the reason
+/// said, when any of them cannot be read.
 bool ReadStore(const CommandContext& ctx, Store& store);
 
 /// The store as the command's row needs it (ctx.writeLock, ctx.missingIsEmpty): OpenStore
 /// for a command that writes, ReadStore for one that only reads.
 bool OpenStoreAsNeeded(const CommandContext& ctx, Store& store);
 
-/// Writes the companion file where its entries changed, then the database where
-/// databaseChanged, each through the safe replace. When the database cannot be written the
-/// companion file gets its old content back, so that a failure writes nothing. False, with
-/// the reason said, when nothing was written. With ctx.newFile the database goes into the
-/// first free name beside it (data-1.z20, ...) with its own companion file, and the old
-/// ones stay as they are. written, when given, gets the database file written.
-bool WriteStore(const CommandContext& ctx, const Store& store, bool databaseChanged,
-                std::string* written = nullptr);
+/// Writes whatever changed of the set (the database where databaseChanged, the companion
+/// files where their entries changed) as one commit: a crash leaves all old or all new.
+/// False, with the reason said, when nothing was written. With ctx.newFile the whole set
+/// goes into the first free number beside the database (data-1.z20, ...) and the old one
+/// stays as it is. written, when given, gets the database file written.
+bool WriteStore(const CommandContext& ctx, Store& store, bool databaseChanged, std::string* written = nullptr);

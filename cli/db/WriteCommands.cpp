@@ -8,6 +8,7 @@
 #include "cli/db/Importer.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"
+#include "cli/store/DriverLookup.h"
 #include "files/File.h"
 #include "files/ReadFile.h"
 #include "text/CodePage.h"
@@ -92,25 +93,6 @@ bool ReadSourceFile(const CommandContext& ctx, const QString& path, std::vector<
     return ReadSource(bytes, name, drivers, error);
 }
 
-// The drivers' full source names, beside the database written once it is. The drivers
-// are in all the same; a name that cannot be kept is said.
-void KeepSourceNames(const CommandContext& ctx, const std::string& database, const SourceNames& imported)
-{
-    SourceNames names;
-    std::string error;
-    if (!ReadSourceNames(database, names, error)) {
-        ctx.err << "zunda-db: " << error << "; the drivers' full source names are not kept\n";
-        return;
-    }
-    if (!MergeSourceNames(names, imported))
-        return;
-    std::string warning;
-    if (!WriteFile(SourceNamesPath(database), SourceNamesText(names), error, warning))
-        ctx.err << "zunda-db: " << error << "; the drivers' full source names are not kept\n";
-    else if (!warning.empty())
-        ctx.err << "zunda-db: " << warning << "\n";
-}
-
 void Summarise(const CommandContext& ctx, const ImportCounts& c, const std::string& written)
 {
     ctx.err << "zunda-db: imported " << c.imported << " into " << written << " (new " << c.added
@@ -166,13 +148,14 @@ int ImportFiles(const CommandContext& ctx, const QStringList& files)
         ctx.err << "zunda-db: no driver to import. Nothing written.\n";
         return exitFailed;
     }
+    // The drivers' full source names go in with the drivers, in the same commit.
+    store.namesChanged = MergeSourceNames(store.names, imported);
     std::string written;
     if (!WriteStore(ctx, store, true, &written))
         return exitFailed;
     if (extended > 0)
         ctx.err << "zunda-db: extended values (Qes, Qms, Re, Le, Bl, Mms, Cms) of " << extended << " drivers into "
                 << DriverExtrasPath(written) << "\n";
-    KeepSourceNames(ctx, written, imported);
     Summarise(ctx, counts, written);
     return exitDone;
 }
@@ -185,8 +168,8 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
         return exitFailed;
     SpeakerDatabase& database = store.database;
     bool replaced = false;
-    const std::string single = ToAnsiReplacing(name.toStdString(), replaced);
-    const int found = FindLastMatch(database, single);
+    const std::string utf8 = name.toStdString();
+    const int found = store::FindDriver(database, store.names, utf8, ToAnsiReplacing(utf8, replaced));
     if (found < 0) {
         ctx.err << "zunda-db: no driver named \"" << name.toStdString() << "\" in " << ctx.database
                 << ". Nothing written.\n";

@@ -4,6 +4,7 @@
 #include "cli/plot/EnginePicture.h"
 #include "cli/plot/EngineRun.h"
 #include "cli/plot/PlotSession.h"
+#include "cli/plot/PlotTable.h"
 #include "cli/db/ExtrasFile.h"
 
 #include <algorithm>
@@ -20,8 +21,11 @@ int RunEngineCommand(const PlotOptions& options)
     const bool impedance = graph.impedance || options.format == PlotFormat::Zma;
     const bool coil = std::any_of(engine.designs.begin(), engine.designs.end(),
                                   [](const EngineDesign& d) { return d.electricalFull; });
+    // Whether a driver has two voice coils is kept there too.
+    const bool dualCoils = std::any_of(engine.designs.begin(), engine.designs.end(),
+                                       [](const EngineDesign& d) { return d.design.drivers.dualCoil; });
     ExtrasFile extras;
-    if ((impedance || coil) && !ReadExtrasFile(options.request.db.string(), extras, error)) {
+    if ((impedance || coil || dualCoils) && !ReadExtrasFile(options.request.db.string(), extras, error)) {
         std::cerr << "zunda-plot: " << error << "\n";
         return 1;
     }
@@ -43,6 +47,12 @@ int RunEngineCommand(const PlotOptions& options)
                 return 1;
             }
             driver = session.CurrentDriver();
+        }
+        const int coilEntry = extras.Find(driver.Name());
+        if (!CoilsAgree(design, driver, coilEntry < 0 ? nullptr : &extras.entries[std::size_t(coilEntry)], impedance,
+                        error)) {
+            std::cerr << "zunda-plot: " << error << "\n";
+            return 1;
         }
         EngineResult result;
         const int found = extras.Find(driver.Name());
@@ -72,13 +82,25 @@ int RunEngineCommand(const PlotOptions& options)
                                   : "no limit is left, the maximum output is empty")
                       << "\n";
         }
+        // Near a quarter of its first pipe resonance the vent no longer acts as one lumped
+        // mass, which the response assumes.
+        if (result.ventResonance > 0 && result.ventResonance < 4 * result.design.box.fb)
+            std::cerr << "zunda-plot: warning: " << result.label << ": the vent's first pipe resonance, "
+                      << NumberText(result.ventResonance) << " Hz, is below four times the tuning\n";
         if ((graph.limited || graph.ventOnly || (options.format == PlotFormat::Csv && !impedance))
             && result.noVentArea)
             std::cerr << "zunda-plot: note: " << result.label
                       << ": no vent area given (--sb or --vent-diameter): the vent's air speed and its "
                          "limit are left out\n";
-        if (graph.ventOnly && result.design.box.kind == sim::BoxKind::Closed)
-            std::cerr << "zunda-plot: note: " << result.label << " is a closed box: it has no vent\n";
+        if (graph.ventOnly && !sim::HasVents(result.design.box.kind))
+            std::cerr << "zunda-plot: note: " << result.label << " is a "
+                      << (result.design.box.kind == sim::BoxKind::Closed ? "closed" : "passive-radiator")
+                      << " box: it has no vent\n";
+        if (result.startingDesign)
+            std::cerr << "zunda-plot: note: " << result.label << ": starting design Vr "
+                      << NumberText(result.design.box.Vr) << " l, Vf " << NumberText(result.design.box.Vb)
+                      << " l, fb " << NumberText(result.design.box.fb)
+                      << " Hz (Dickason's 4th order, no ripple): change it with --vr, --vf and --fb\n";
         results.push_back(std::move(result));
     }
     bool written = false;

@@ -224,16 +224,22 @@ void DrawCurves(QPainter& painter, const Scale& s, const std::vector<EngineResul
         painter.drawPath(path);
         if (graph.impedance)
             DrawPhase(painter, s, results[d], colour);
-        // f3, where the range holds it: a dashed line and its value.
-        const double f3 = results[d].cutoffs.f3;
-        if (std::isfinite(f3) && !graph.impedance) {
-            QPen dashed(colour, 1.5, Qt::DashLine);
-            painter.setPen(dashed);
-            const double x = s.X(f3);
-            painter.drawLine(QPointF(x, plotArea.top()), QPointF(x, plotArea.bottom()));
-            painter.setPen(colour);
-            painter.drawText(QPointF(x + 5, plotArea.bottom() - 10 - 24.0 * double(d)),
-                             QString::fromStdString("f3 " + FixedText(f3, 1, 1) + " Hz"));
+        // f3, where the range holds it: a dashed line and its value; a bandpass box's on
+        // either side of its peak.
+        const sim::Cutoffs& cutoffs = results[d].cutoffs;
+        for (const double f3 : {cutoffs.f3, cutoffs.f3Low, cutoffs.f3High}) {
+            if (std::isfinite(f3) && !graph.impedance) {
+                QPen dashed(colour, 1.5, Qt::DashLine);
+                painter.setPen(dashed);
+                const double x = s.X(f3);
+                painter.drawLine(QPointF(x, plotArea.top()), QPointF(x, plotArea.bottom()));
+                painter.setPen(colour);
+                const QString text = QString::fromStdString("f3 " + FixedText(f3, 1, 1) + " Hz");
+                // The lower of two says its value on the left of its line, clear of the upper's.
+                const double left = f3 == cutoffs.f3Low ? x - 5 - painter.fontMetrics().horizontalAdvance(text)
+                                                        : x + 5;
+                painter.drawText(QPointF(left, plotArea.bottom() - 10 - 24.0 * double(d)), text);
+            }
         }
     }
     painter.restore();

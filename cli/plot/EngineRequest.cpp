@@ -1,5 +1,6 @@
 #include "cli/plot/EngineRequest.h"
 
+#include "cli/plot/BoxSettings.h"
 #include "cli/plot/PlotTable.h"
 #include "core/StrictNumber.h"
 
@@ -203,28 +204,29 @@ bool IsDesignSetting(const std::string& key)
                                        "power", "voltage", "highpass", "lt", "vent-limit",
                                        "label", "driver", "temperature", "pressure", "humidity",
                                        "space", "room", "cabin", "baffle", "baffle-driver", "qa", "electrical",
-                                       "drive-into"};
+                                       "drive-into", "vent-ends"};
     for (const char* k : keys)
         if (key == k)
             return true;
-    return false;
+    return IsBoxTypeSetting(key);
 }
 
 bool ApplyDesignSetting(const std::string& key, const std::string& value, EngineDesign& design,
                         std::string& problem)
 {
+    if (IsBoxTypeSetting(key))
+        return ApplyBoxTypeSetting(key, value, {design.design, design.given, design.frontChamberGiven}, problem);
     design.given.push_back(key);
     sim::Design& d = design.design;
     double number = 0;
     std::vector<double> list;
     if (key == "box") {
         design.freeAir = value == "free-air";
-        if (value == "closed" || design.freeAir)
+        if (design.freeAir)
             d.box.kind = sim::BoxKind::Closed;
-        else if (value == "vented")
-            d.box.kind = sim::BoxKind::Vented;
-        else {
-            problem = "--box takes closed, vented or free-air, not '" + value + "'";
+        else if (!ParseBoxKind(value, d.box.kind)) {
+            problem = "--box takes closed, vented, passive-radiator, bandpass4, bandpass6 or free-air, not '"
+                + value + "'";
             return false;
         }
         return true;
@@ -244,6 +246,13 @@ bool ApplyDesignSetting(const std::string& key, const std::string& value, Engine
             return false;
         }
         d.box.vents = count;
+        return true;
+    }
+    if (key == "vent-ends") {
+        if (!sim::VentEndsByName(value.c_str(), d.box.ventEnds)) {
+            problem = "--vent-ends takes zunda, flanged, flanged-free or free, not '" + value + "'";
+            return false;
+        }
         return true;
     }
     if (key == "electrical" || key == "drive-into") {
@@ -352,8 +361,10 @@ bool ApplyDesignText(const std::string& text, EngineDesign& design, std::string&
         if (equals == std::string::npos || !IsDesignSetting(key)) {
             problem = "--design takes key=value items separated by commas (box, vb, fb, sb, "
                       "vent-diameter, vents, ql, power, voltage, highpass, lt, vent-limit, "
-                      "qa, temperature, pressure, humidity, space, room, cabin, baffle, baffle-driver, electrical, "
-                      "drive-into, driver, label), not '" + item + "'";
+                      "qa, temperature, pressure, humidity, space, room, cabin, baffle, baffle-driver, "
+                      "electrical, drive-into, vent-ends, driver, label; pr-sd, pr-mms, pr-cms, pr-fs, "
+                      "pr-qms, pr-xmax, prs, pr-added-mass; vr, vf, fr, rear-sb, rear-vent-diameter, "
+                      "rear-vents; drivers, wiring, isobaric=yes|no, dvc), not '" + item + "'";
             return false;
         }
         if (key == "highpass" && !filtersCleared) {
@@ -397,36 +408,21 @@ bool CheckDesign(const EngineDesign& design, std::string& problem)
         return false;
     }
     if (design.freeAir) {
-        for (const std::string& key : design.given)
-            for (const char* boxed : {"vb", "fb", "sb", "vent-diameter", "vents", "ql", "qa", "vent-limit"})
-                if (key == boxed) {
-                    problem = "--" + key + " belongs to a box: a driver in free air (--box free-air) has none";
-                    return false;
-                }
+        for (const std::string& key : design.given) {
+            bool boxed = IsBoxTypeSetting(key) && key != "drivers" && key != "wiring" && key != "isobaric"
+                && key != "dvc";
+            for (const char* k : {"vb", "fb", "sb", "vent-diameter", "vents", "ql", "qa", "vent-limit"})
+                boxed = boxed || key == k;
+            if (boxed) {
+                problem = "--" + key + " belongs to a box: a driver in free air (--box free-air) has none";
+                return false;
+            }
+        }
         return true;
     }
-    if (!(box.Vb > 0)) {
-        problem = "no box volume given (--vb LITRES)";
+    if (!CheckBoxKind({design.design, design.given, design.frontChamberGiven}, problem))
         return false;
-    }
-    if (box.kind == sim::BoxKind::Closed) {
-        for (const std::string& key : design.given)
-            for (const char* vented : {"fb", "sb", "vent-diameter", "vents", "ql", "vent-limit"})
-                if (key == vented) {
-                    problem = "--" + key + " belongs to a vented box (--box vented)";
-                    return false;
-                }
-        return true;
-    }
-    if (std::find(design.given.begin(), design.given.end(), "qa") != design.given.end()) {
-        problem = "--qa belongs to a closed box (--box closed): a vented box's losses are --ql";
-        return false;
-    }
-    if (!(box.fb > 0)) {
-        problem = "a vented box needs its tuning (--fb HZ)";
-        return false;
-    }
-    return CheckVent(design.design, problem);
+    return box.kind != sim::BoxKind::Vented || CheckVent(design.design, problem);
 }
 
 bool CheckFreeAir(const EngineRequest& request, std::string& problem)
@@ -463,11 +459,13 @@ std::string DefaultLabel(const EngineDesign& design)
         label += "free air";
     else if (d.box.kind == sim::BoxKind::Closed)
         label += "closed " + Short(d.box.Vb) + " l" + (std::isinf(d.box.qa) ? "" : " Qa " + Short(d.box.qa));
-    else {
+    else if (d.box.kind != sim::BoxKind::Vented)
+        label += BoxTypeLabel({design.design, design.given, design.frontChamberGiven});
+    else
         label += "vented " + Short(d.box.Vb) + " l fb " + Short(d.box.fb) + " Hz";
-        if (!std::isinf(d.box.ql))
-            label += " QL " + Short(d.box.ql);
-    }
+    if (d.box.kind != sim::BoxKind::Closed && !std::isinf(d.box.ql))
+        label += " QL " + Short(d.box.ql);
+    label += DriversLabel(d.drivers);
     for (const sim::HighPassFilter& hp : d.filters.highPasses)
         label += " HP " + Short(hp.f) + " Hz Q " + Short(hp.Q);
     if (d.filters.linkwitz)

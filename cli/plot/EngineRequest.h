@@ -17,6 +17,7 @@ struct EngineDesign {
     sim::Design design;                ///< the driver's values are filled in once it is chosen
     std::optional<double> voltage;     ///< V RMS; the drive is V² / Znom once Znom is known
     std::vector<std::string> given;    ///< the settings said for this design, in order
+    bool frontChamberGiven = false;    ///< --vf said: a bandpass box's volumes are the user's
     /// Temperature, pressure and humidity when any is given; design.air follows from them.
     std::optional<sim::AirConditions> conditions;
     bool electricalFull = false;       ///< the voice coil's impedance in the response (--electrical full)

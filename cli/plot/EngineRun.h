@@ -18,6 +18,9 @@ struct EngineResult {
     std::vector<sim::Point> points;
     sim::Cutoffs cutoffs;
     double ventLength = 0;  ///< cm, of each vent; vented boxes only
+    double rearVentLength = 0; ///< cm, of each rear vent; 6th-order bandpass boxes only
+    bool startingDesign = false; ///< a bandpass box whose chambers the program chose
+    double ventResonance = 0; ///< Hz, the first pipe resonance of each vent
     std::vector<std::string> missing; ///< driver values whose limit is left out
     std::optional<sim::AirConditions> conditions; ///< as the command line gave them
     bool noVentArea = false;
@@ -37,6 +40,12 @@ sim::Driver EngineDriver(const SpeakerRecord& record);
 bool RunDesign(const EngineDesign& request, const SpeakerRecord& record,
                const std::vector<double>& frequencies, EngineResult& result, std::string& error,
                const DriverExtras* extras = nullptr);
+
+/// --dvc only for a driver its entry of extended values marks as having two voice coils,
+/// and the impedance of such a driver only with its coils' wiring (its Re and Le are each
+/// coil's); false with the problem in words.
+bool CoilsAgree(const EngineDesign& design, const SpeakerRecord& record, const DriverExtras* extras, bool impedance,
+                std::string& error);
 
 /// Adds the impedance at the driver's terminals in the design's box, from the record and
 /// the driver's entry of extended values; false naming what is missing.

@@ -35,7 +35,8 @@ const char* const helpText =
     "                     at Pmax and, for reflex, the air speed in the vent\n"
     "\n"
     "Your own box (the graphs spl ... group-delay):\n"
-    "  --box closed|vented    the kind of box; free-air: the driver in no box\n"
+    "  --box closed|vented|passive-radiator|bandpass4|bandpass6\n"
+    "                         the kind of box; free-air: the driver in no box\n"
     "                         (impedance only)\n"
     "  --vb LITRES            net box volume\n"
     "  --fb HZ                tuning of a vented box\n"
@@ -52,6 +53,8 @@ const char* const helpText =
     "  --highpass F[:Q]       second-order high-pass in front (Q 1/sqrt 2); repeatable\n"
     "  --lt F0:Q0:FP:QP       Linkwitz transform in front\n"
     "  --vent-limit M_S       peak air speed that limits the output (default 17)\n"
+    "  --vent-ends RULE       end corrections of the vent length: zunda (0.91 sqrt Sb,\n"
+    "                         the default), flanged, flanged-free or free\n"
     "  --space full|half|quarter|eighth\n"
     "                         what the box radiates into (default half: the\n"
     "                         sensitivity's own)\n"
@@ -63,6 +66,25 @@ const char* const helpText =
     "  --temperature C, --pressure KPA, --humidity PERCENT\n"
     "                         the air (20, 101.325, 50 for those not given; none\n"
     "                         given: 1.199 kg/m3 and 343.2 m/s, as Zunda's windows)\n"
+    "  passive radiator (--box passive-radiator, --vb, --ql):\n"
+    "  --pr-sd CM2            the radiator's area\n"
+    "  --pr-mms G             its moving mass with its air load\n"
+    "  --pr-cms MM/N          its compliance, or --pr-fs HZ its free resonance\n"
+    "  --pr-qms Q             its mechanical Q (default inf: no loss)\n"
+    "  --pr-xmax MM           its peak excursion, a limit of the output\n"
+    "  --prs N                number of radiators (default 1)\n"
+    "  --pr-added-mass G      mass added to each radiator\n"
+    "  bandpass (--box bandpass4: rear chamber closed; bandpass6: both vented):\n"
+    "  --vr LITRES            rear chamber; its vents (bandpass6) --fr HZ, --rear-sb CM2\n"
+    "                         or --rear-vent-diameter CM, --rear-vents N\n"
+    "  --vf LITRES            front chamber, its vents --fb, --sb, --vents; bandpass4\n"
+    "                         without --vr, --vf and --fb: a starting design\n"
+    "  several drivers:\n"
+    "  --drivers N            N drivers in the one chamber (default 1)\n"
+    "  --wiring parallel|series  how they are wired (default parallel)\n"
+    "  --isobaric             each of them an isobaric pair\n"
+    "  --dvc parallel|series  a driver with two voice coils (coils=2 beside the\n"
+    "                         database), its coils so wired\n"
     "  --range F1:F2          frequencies in Hz (default 10:1000)\n"
     "  --points N             log-spaced frequencies (default 200)\n"
     "  --label TEXT           the design's name in the legend and the CSV\n"
@@ -70,9 +92,10 @@ const char* const helpText =
     "                         above (box, vb, fb, sb, vent-diameter, vents, ql, qa,\n"
     "                         power, voltage, drive-into, electrical, highpass, lt,\n"
     "                         vent-limit, space, room, cabin, baffle, baffle-driver,\n"
-    "                         temperature, pressure, humidity, driver, label); what\n"
-    "                         it does not say it takes from the command line;\n"
-    "                         repeatable\n"
+    "                         temperature, pressure, humidity, vent-ends, driver,\n"
+    "                         label, the radiator's, chambers' and drivers' keys,\n"
+    "                         isobaric=yes|no); what it does not say it takes from\n"
+    "                         the command line; repeatable\n"
     "\n"
     "  -o, --output OUT   the file to write\n"
     "  -h, --help         show this help and exit\n"
@@ -147,7 +170,11 @@ const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", 
                                          "voltage", "highpass", "lt", "vent-limit", "label",
                                          "range", "points", "design", "temperature", "pressure",
                                          "humidity", "space", "room", "cabin", "baffle", "baffle-driver", "qa",
-                                         "electrical", "drive-into"};
+                                         "electrical", "drive-into", "vent-ends",
+                                         // the other boxes and several drivers
+                                         "pr-sd", "pr-mms", "pr-cms", "pr-fs", "pr-qms", "pr-xmax",
+                                         "prs", "pr-added-mass", "vr", "vf", "fr", "rear-sb",
+                                         "rear-vent-diameter", "rear-vents", "drivers", "wiring", "dvc"};
 
 ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
                         std::string& message)
@@ -165,7 +192,9 @@ ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
         // that name none.
         if (key == "highpass" || key == "driver")
             continue;
-        if (!ApplyDesignSetting(key, parser.value(name).toStdString(), main, problem))
+        // --isobaric is said without a value; in --design it is isobaric=yes.
+        const std::string value = key == "isobaric" ? "yes" : parser.value(name).toStdString();
+        if (!ApplyDesignSetting(key, value, main, problem))
             return Usage(message, problem);
     }
     for (const QString& hp : parser.values(QStringLiteral("highpass")))
@@ -182,13 +211,13 @@ ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
         if (!ApplyDesignText(text.toStdString(), design, problem))
             return Usage(message, problem);
         if (!mainIsDesign && std::find(design.given.begin(), design.given.end(), "box") == design.given.end())
-            return Usage(message, "--design '" + text.toStdString() + "' names no box (box=closed or box=vented)");
+            return Usage(message, "--design '" + text.toStdString() + "' names no box (box=closed, vented, passive-radiator, bandpass4 or bandpass6)");
         if (!CheckDesign(design, problem))
             return Usage(message, "--design '" + text.toStdString() + "': " + problem);
         engine.designs.push_back(design);
     }
     if (engine.designs.empty())
-        return Usage(message, "no box given (--box closed|vented, --vb LITRES)");
+        return Usage(message, "no box given (--box closed|vented|passive-radiator|bandpass4|bandpass6, --vb LITRES)");
     if (engine.designs.size() > 8)
         return Usage(message, "at most 8 designs fit one picture");
     if (!CheckFreeAir(engine, problem))
@@ -232,6 +261,7 @@ struct CommandLine {
         parser.addOptions({db, driver, vb, sb, position, use90dB, limits, output, help, version});
         for (const char* name : engineOnlyOptions)
             engineOptions.emplace_back(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
+        engineOptions.emplace_back(QStringLiteral("isobaric"));
         for (const QCommandLineOption& option : engineOptions)
             parser.addOption(option);
     }

@@ -1,6 +1,8 @@
 #include "cli/plot/PlotSession.h"
 
-#include "cli/db/SourceNames.h"
+#include "cli/db/NameRules.h"
+#include "cli/store/DriverLookup.h"
+#include "cli/store/SourceNames.h"
 
 #include "core/DatabaseCodec.h"
 #include "core/NumberText.h"
@@ -85,6 +87,10 @@ bool PlotSession::CopyDatabase(const PlotRequest& request, std::string& error)
     // Kept for the names the import keeps beside it, whatever the working directory.
     database = std::filesystem::absolute(request.db, failed);
     const std::string name = request.db.string();
+    // The copy is of one whole commit of the store: nobody writes it meanwhile, and what a
+    // crash cut short is finished first.
+    if (!reading.LockRead(name, error))
+        return false;
     const std::unique_ptr<files::ReadFile> in = files::ReadFile::Open(name);
     const int openError = errno;
     // Without a file Zunda starts with its example driver; a file named on the command
@@ -227,16 +233,14 @@ bool PlotSession::Start(const PlotRequest& request, std::string& error)
 bool PlotSession::ChooseDriver(const std::string& utf8, std::string& error)
 {
     auto* speaker = host->Find<SpeakerWindow>();
-    bool representable = true;
-    std::string name = codepage::Utf8ToAnsi(utf8, &representable);
-    if (!representable || FindLastMatch(speaker->database, name) < 0) {
-        // The import may have stored the driver under a shorter name than its source's.
-        SourceNames kept;
-        std::string unread;
-        name = ReadSourceNames(database.string(), kept, unread) ? StoredNameOf(kept, utf8) : std::string();
-        representable = !name.empty();
-    }
-    if (!representable || FindLastMatch(speaker->database, name) < 0 || !speaker->ChooseDriver(name)) {
+    // The import may have stored the driver under a shorter name than its source's.
+    SourceNames kept;
+    std::string unread;
+    if (!ReadSourceNames(database.string(), kept, unread))
+        kept.clear();
+    bool replaced = false;
+    const int found = store::FindDriver(speaker->database, kept, utf8, ToAnsiReplacing(utf8, replaced));
+    if (found < 0 || !speaker->ChooseDriver(std::string(speaker->database.At(found)->record.NameView()))) {
         error = "no driver named \"" + utf8 + "\" in the database";
         return false;
     }

@@ -4,6 +4,7 @@
 // one graph opened.
 
 #include "cli/plot/PlotTable.h"
+#include "cli/store/Store.h"
 
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,7 @@ private:
 
     PlotGraph kind = PlotGraph::Closed;
     std::filesystem::path database; ///< the one named, whatever the working directory
+    store::Store reading; ///< its store's shared lock, held while the copy is made and read
     std::unique_ptr<ProgramHost> host;
     DesignWindow* graph = nullptr;
     std::size_t boxesSeen = 0; ///< the program's boxes that have been told of

@@ -6,6 +6,7 @@
 #include "cli/plot/PlotFiles.h"
 #include "cli/plot/PlotOptions.h"
 #include "cli/plot/PlotSession.h"
+#include "cli/store/OutputGuard.h"
 #include "files/File.h"
 
 #include <iostream>
@@ -32,9 +33,9 @@ int main(int argc, char** argv)
         options.output = std::filesystem::absolute(options.output, ignored).string();
 
     // The picture never goes over the database it is drawn from, by any name.
-    if (options.output != "-" && files::SameFile(options.output, options.request.db.string())) {
-        std::cerr << "zunda-plot: refusing to write " << options.output << ": it is the database "
-                  << options.request.db.string() << "\n";
+    if (std::string refusal;
+        options.output != "-" && !store::OutputAllowed(options.output, options.request.db.string(), refusal)) {
+        std::cerr << "zunda-plot: " << refusal << "\n";
         return front::exitFailed;
     }
     front::QuietQtMessages("zunda-plot");

@@ -1,6 +1,7 @@
 #include "core/sim/BoxImpedance.h"
 
 #include "core/sim/Absorption.h"
+#include "core/sim/Air.h"
 #include "core/sim/Bandpass.h"
 #include "core/sim/DriverArray.h"
 #include "core/sim/PassiveRadiator.h"
@@ -41,7 +42,10 @@ std::complex<double> DesignImpedance(double f, const VoiceCoil& coil, const Susp
         break;
     case BoxKind::PassiveRadiator:
         z = Loaded(f, coil, suspension,
-                   (Vas / box.Vb) / PassiveRadiatorLoad(f, suspension.fs, RadiatorTuningOf(box.radiator, box.Vb), box.ql));
+                   (Vas / box.Vb)
+                       / PassiveRadiatorLoad(f, suspension.fs,
+                                             RadiatorTuningOf(box.radiator, box.Vb / StiffnessRatio(design.air)),
+                                             box.ql));
         break;
     case BoxKind::Bandpass4:
     case BoxKind::Bandpass6:

@@ -14,8 +14,6 @@
 
 namespace sim {
 
-struct Design;
-
 /// The air the engine's boxes hold: the density that the excursion constant 0.188 implies
 /// (1.416 Pa / (2π 0.188), 1.199 kg/m³) and the speed of sound at 20 °C.
 inline constexpr double airDensity = 1.416 / (2.0 * std::numbers::pi * 0.188); ///< kg/m³
@@ -28,8 +26,5 @@ struct BoxModel {
     std::optional<TransferFunction> rearVent; ///< the rear chamber's vents, outward
     std::optional<TransferFunction> radiator; ///< the passive radiators together, outward
 };
-
-/// The model of the design's box for its driver (the equivalent driver of an array).
-BoxModel ModelOf(const Design& design);
 
 } // namespace sim

@@ -1,8 +1,13 @@
 #include "core/sim/Design.h"
 
 #include "core/BoxGeometry.h"
+#include "core/sim/Absorption.h"
+#include "core/sim/Air.h"
+#include "core/sim/Bandpass.h"
 #include "core/sim/BoxModel.h"
+#include "core/sim/Boxes.h"
 #include "core/sim/Filters.h"
+#include "core/sim/PassiveRadiator.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,9 +35,47 @@ TransferFunction FilterResponse(const Filters& filters)
     return total;
 }
 
+/// The model of the design's box for its driver (the equivalent driver of an array).
+BoxModel ModelOf(const Design& design)
+{
+    Driver d = design.driver;
+    // The driver's compliance in the air of the box, and the box's own: Cab = Vb / ρc² is
+    // that of Vb / ratio litres of the default air.
+    const double stiffness = StiffnessRatio(design.air);
+    d.Vas *= stiffness;
+    const Box& box = design.box;
+    BoxModel model;
+    switch (box.kind) {
+    case BoxKind::Closed: {
+        const ClosedAlignment closed = ClosedBoxAlignment(d.fs, d.Qts, d.Vas, box.Vb);
+        model.response = ClosedBoxResponse(closed.fc, QtcWithAbsorption(closed.Qtc, box.qa));
+        model.cone = model.response;
+        break;
+    }
+    case BoxKind::Vented:
+        model.response = VentedBoxResponse(d.fs, d.Qts, d.Vas, box.Vb, box.fb, box.ql);
+        model.cone = Cascade(model.response, VentedConeShare(box.fb, box.ql));
+        model.vent = Cascade(model.response, VentedVentShare(box.fb));
+        break;
+    case BoxKind::PassiveRadiator:
+        model = PassiveRadiatorModel(d.fs, d.Qts, d.Vas / box.Vb,
+                                     RadiatorTuningOf(box.radiator, box.Vb / stiffness), box.ql);
+        break;
+    case BoxKind::Bandpass4:
+    case BoxKind::Bandpass6: {
+        Chamber rear{d.Vas / box.Vr, 0.0, box.ql};
+        if (box.kind == BoxKind::Bandpass6)
+            rear.fb = box.fr;
+        model = BandpassModel(d.fs, d.Qts, rear, {d.Vas / box.Vb, box.fb, box.ql});
+        break;
+    }
+    }
+    return model;
+}
+
 double ResponseDb(const TransferFunction& h, double f)
 {
-    return Decibels(std::abs(Response(h, twoPi * f)));
+    return 10.0 * std::log10(SquaredMagnitude(h, twoPi * f));
 }
 
 /// Log f where the response crosses target between f1 and f2, by bisection.
@@ -127,13 +170,17 @@ std::vector<double> LogSweep(double f1, double f2, int n)
 
 double VentLength(const Box& box)
 {
-    // The builder's formula, in cm.
-    return ::VentLength(box.vents, box.Sb, box.fb, box.Vb) / 10.0;
+    return VentLength(box.ventEnds, box.vents, box.Sb, box.fb, box.Vb);
+}
+
+double VentResonance(const Box& box)
+{
+    return VentPipeResonance(box.ventEnds, VentLength(box), box.Sb);
 }
 
 double RearVentLength(const Box& box)
 {
-    return ::VentLength(box.rearVents, box.rearSb, box.fr, box.Vr) / 10.0;
+    return VentLength(box.ventEnds, box.rearVents, box.rearSb, box.fr, box.Vr);
 }
 
 std::vector<Limit> AvailableLimits(const Design& design, std::vector<std::string>& missing)
@@ -193,9 +240,9 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
         p.f = f;
         const double w = twoPi * f;
         const std::complex<double> share = design.coilShare ? design.coilShare(f) : 1.0;
-        const std::complex<double> h = Response(total, w) * share;
-        const double filterGain = std::abs(Response(filters, w));
-        p.response = Decibels(std::abs(h));
+        const double magnitude = std::sqrt(SquaredMagnitude(total, w)) * std::abs(share);
+        const double filterGain = std::sqrt(SquaredMagnitude(filters, w));
+        p.response = Decibels(magnitude);
         p.groupDelay = 1000.0 * GroupDelay(total, w);
         if (design.coilShare) {
             // The coil's share is no polynomial (Leach's inductance is a power of jω): its
@@ -211,7 +258,7 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
             // RMS volume velocity in m³/s of a part whose flow is F on the response's
             // reference: Sd ω y with y from the constant.
             const double perUnit = scale * twoPi * constant * filterGain * std::abs(share) / f;
-            const auto flow = [&](const TransferFunction& part) { return perUnit * std::abs(Response(part, w)); };
+            const auto flow = [&](const TransferFunction& part) { return perUnit * std::sqrt(SquaredMagnitude(part, w)); };
             if (Known(d.Sd))
                 p.excursion = std::numbers::sqrt2 * flow(model.cone) / (sdM2 * w) * 1000.0;
             if (model.vent && Known(ventAreaM2))

@@ -23,6 +23,7 @@
 #include "core/sim/Placement.h"
 #include "core/sim/PassiveRadiator.h"
 #include "core/sim/TransferFunction.h"
+#include "core/sim/Vent.h"
 
 #include <complex>
 #include <functional>
@@ -65,6 +66,7 @@ struct Box {
     int rearVents = 1;
     PassiveRadiator radiator = {}; ///< passive-radiator boxes only
     double qa = std::numeric_limits<double>::infinity(); ///< closed box: absorption Q; infinity: none
+    VentEnds ventEnds = VentEnds::Zunda; ///< the end corrections of every vent length
 };
 
 /// Several drivers as one; see DriverArray.h.
@@ -73,6 +75,10 @@ struct DriverArray {
     int count = 1;        ///< drivers, or isobaric pairs, in the one chamber
     Wiring wiring = Wiring::Parallel;
     bool isobaric = false;
+    /// Each driver's two voice coils wired together; the driver's Znom and the coil's Re and
+    /// Le are then each coil's.
+    bool dualCoil = false;
+    Wiring coilWiring = Wiring::Parallel;
 };
 
 /// True for the boxes whose output is their vents' alone.
@@ -154,14 +160,18 @@ std::vector<Point> Simulate(const Design& design, const std::vector<double>& fre
 
 /// f3, f6, f10: walking down from the top of the sweep, the first place where the response
 /// falls to −3, −6, −10 dB, found between two samples and then pinned down by bisection in
-/// log f on the transfer function itself.
+/// log f on the transfer function itself. For a bandpass box instead its peak (pinned down
+/// by golden-section search) and the −3 dB points on either side of it.
 Cutoffs FindCutoffs(const Design& design, const std::vector<double>& frequencies);
 
-/// Vent length in cm of each of the design's vents, by the enclosure window's formula on
-/// each vent's share of the box (the same length zunda-box cuts).
+/// Vent length in cm of each of the design's vents for its end condition, on each vent's
+/// share of the box (the same length zunda-box cuts).
 double VentLength(const Box& box);
 /// The same for each of a 6th-order bandpass box's rear vents (on the rear chamber).
 double RearVentLength(const Box& box);
+
+/// The first pipe resonance in Hz of each of the design's vents (sim::VentPipeResonance).
+double VentResonance(const Box& box);
 
 /// The drive limits that can bind: Xmax needs Xmax and Sd, Pmax needs Pmax, the vent a
 /// vented box. Those missing are named in `missing` ("Xmax", "Pmax"), for the user.

@@ -25,7 +25,8 @@ double ArrayImpedanceFactor(const DriverArray& array)
 {
     const double n = array.count;
     const double unit = array.isobaric ? (array.wiring == Wiring::Series ? 2.0 : 0.5) : 1.0;
-    return unit * (array.wiring == Wiring::Series ? n : 1.0 / n);
+    const double coils = array.dualCoil ? (array.coilWiring == Wiring::Series ? 2.0 : 0.5) : 1.0;
+    return coils * unit * (array.wiring == Wiring::Series ? n : 1.0 / n);
 }
 
 } // namespace sim

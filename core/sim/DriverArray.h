@@ -12,6 +12,10 @@
 //   which at the same voltage in parallel is one driver's level.
 // Excursion and Xmax stay those of each driver (N Sd carries the flow of all cones); Pmax
 // is that of all drivers together.
+// - Dual voice coils: in series 2 Re and 2 Bl of one coil, in parallel Re/2 and Bl, so
+//   that Qes (ω Mms Re / Bl²) and the efficiency (Bl²/Re) are the same either way and only
+//   the impedance differs, 4 times as high in series; the driver's Q values, Vas and
+//   sensitivity are those with both coils at work, its Znom each coil's.
 
 #include "core/sim/Design.h"
 

@@ -51,6 +51,7 @@ std::complex<double> FreeAirImpedance(double f, const VoiceCoil& coil, const Sus
 std::complex<double> ClosedBoxImpedance(double f, const VoiceCoil& coil, const Suspension& driver, double Vas,
                                         double Vb);
 
+
 /// In a vented box of volume Vb tuned to fb, with Small's leakage QL (infinity: lossless).
 /// Its curve has two peaks around fb and a minimum near fb (exactly Re + Z_L at fb when lossless).
 std::complex<double> VentedBoxImpedance(double f, const VoiceCoil& coil, const Suspension& driver, double Vas,

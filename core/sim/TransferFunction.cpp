@@ -45,6 +45,15 @@ std::complex<double> Response(const TransferFunction& h, double omega)
     return n / d;
 }
 
+double SquaredMagnitude(const TransferFunction& h, double omega)
+{
+    const std::complex<double> s(0.0, omega);
+    std::complex<double> n, d, ignored;
+    Evaluate(h.num, s, n, ignored);
+    Evaluate(h.den, s, d, ignored);
+    return std::norm(n) / std::norm(d);
+}
+
 double GroupDelay(const TransferFunction& h, double omega)
 {
     const std::complex<double> s(0.0, omega);

@@ -25,6 +25,10 @@ TransferFunction Cascade(const TransferFunction& a, const TransferFunction& b);
 /// H(jω) for ω in rad/s.
 std::complex<double> Response(const TransferFunction& h, double omega);
 
+/// |H(jω)|², as the ratio of |N|² and |D|² (no complex division: the engine's sweeps want
+/// magnitudes of many functions at each frequency).
+double SquaredMagnitude(const TransferFunction& h, double omega);
+
 /// Group delay −dφ/dω in seconds at ω rad/s, from the derivative of the polynomials rather
 /// than from a difference: for H = N/D at s = jω, d(ln H)/dω = j (N'/N − D'/D), so
 /// τ = Re(D'(jω)/D(jω) − N'(jω)/N(jω)). NaN where N or D vanishes at jω.

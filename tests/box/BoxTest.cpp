@@ -3,7 +3,10 @@
 #include "cli/box/ZundaBox.h"
 #include "core/SpeakerRecord.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QTransform>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -12,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -151,19 +155,20 @@ TEST_F(BoxTest, ClosedBoxCutListAsCsvAndOnStandardOutput)
     EXPECT_EQ(FirstLineValue(csv, "# gross_l"), "50.000");
     EXPECT_EQ(FirstLineValue(csv, "inner_mm"), "368.4x596.1x227.7");
     EXPECT_EQ(FirstLineValue(csv, "outer_mm"), "404.4x632.1x263.7");
-    EXPECT_EQ(Split(csv, '\n').at(1), "part,count,length_mm,width_mm,thickness_mm");
+    EXPECT_EQ(FirstLineValue(csv, "joinery"), "front");
+    EXPECT_EQ(Split(csv, '\n').at(1), "part,count,length_mm,width_mm,thickness_mm,kind");
     const std::vector<std::vector<std::string>> rows = Rows(csv);
     ASSERT_EQ(rows.size(), 5u);
     int panels = 0;
     for (const std::vector<std::string>& row : rows) {
-        ASSERT_EQ(row.size(), 5u) << row.front();
+        ASSERT_EQ(row.size(), 6u) << row.front();
         panels += std::stoi(row[1]);
         EXPECT_EQ(row[4], "18.0");
     }
     EXPECT_EQ(panels, 6);
     // Front and back cover every edge: the outer height and width.
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"front", "1", "632.1", "404.4", "18.0"}));
-    EXPECT_EQ(rows[4], (std::vector<std::string>{"side", "2", "596.1", "227.7", "18.0"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"front", "1", "632.1", "404.4", "18.0", "board"}));
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"side", "2", "596.1", "227.7", "18.0", "board"}));
     // The table for the saw says the same.
     EXPECT_NE(run.out.find("Gross volume   50.00 l"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("side        2   596.1   227.7       18.0"), std::string::npos) << run.out;
@@ -216,12 +221,12 @@ TEST_F(BoxTest, DriverExtrasFromTheCompanionFile)
         std::vector<std::string> args;
         double gross;    ///< 30 l net and the displacement
         bool fromFile;   ///< the output names the file
-        double holeY;    ///< the driver's centre below the top: 18 + (cut-out + 20) / 2
+        double holeY;    ///< the driver's centre below the top: 18 + 20 + cut-out / 2
     };
     const Row rows[] = {
-        {{"--driver", "BETA 10", "--vb", "30"}, 31.5, true, 138},
-        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180", "--driver-displacement", "1"}, 31, false, 118},
-        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180"}, 31.5, true, 118},
+        {{"--driver", "BETA 10", "--vb", "30"}, 31.5, true, 148},
+        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180", "--driver-displacement", "1"}, 31, false, 128},
+        {{"--driver", "BETA 10", "--vb", "30", "--cutout", "180"}, 31.5, true, 128},
     };
     for (const Row& row : rows) {
         QStringList arguments{"zunda-box"};
@@ -241,14 +246,60 @@ TEST_F(BoxTest, DriverExtrasFromTheCompanionFile)
     EXPECT_FALSE(std::filesystem::exists("broken.csv"));
 }
 
-TEST_F(BoxTest, WhatDoesNotFitIsWarnedOfAndStillBuilt)
+// A box that cannot be built is refused with the reason and a size that fits, and that
+// size does fit.
+TEST_F(BoxTest, WhatDoesNotFitIsRefusedWithASizeThatFits)
 {
-    const RunResult run = Run({"--box", "vented", "--vb", "50", "--fb", "20", "--width", "300", "--cutout", "300"});
-    ASSERT_EQ(run.code, 0) << run.err;
-    // 300 + 20 mm margin against 264 inside; a 24 cm2 vent for 20 Hz is 29.6 cm long.
-    EXPECT_NE(run.err.find("zunda-box: warning: the driver does not fit the front"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("zunda-box: warning: the vent does not fit the depth"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("Does not fit:"), std::string::npos);
+    struct Row {
+        std::vector<std::string> args;
+        const char* words; ///< of the reason and what would fit
+        const char* fix;   ///< the option it names, with the size added to the command line
+    };
+    const Row rows[] = {
+        {{"--vb", "20", "--height", "200", "--cutout", "250"},
+         "a 250 mm cut-out needs an inner height of at least 290 mm, not 164 mm; make --height at least 326", "--height"},
+        // The slot's shelf above the top of the box: 300 + 18 inside, 354 outside.
+        {{"--box", "vented", "--vb", "40", "--fb", "60", "--slot", "30x300", "--height", "250"},
+         "an inner height of at least 318 mm, not 214 mm; make --height at least 354", "--height"},
+        // Two 70 mm tubes in 60 l: 299.3 mm inside and 70 free need 369.3 of the 245.5.
+        {{"--box", "vented", "--vb", "60", "--fb", "32", "--vent-diameter", "7", "--vents", "2"},
+         "the vent reaches 299.3 mm into the box and keeps one vent diameter, 70 mm, free before the opposite "
+         "wall: it needs an inner depth of at least 369.3 mm, not 245.5 mm; make --depth at least 406", "--depth"},
+        {{"--vb", "50", "--width", "300", "--cutout", "300"},
+         "a 300 mm cut-out needs an inner width of at least 340 mm, not 264 mm; make --width at least 376", "--width"},
+        {{"--vb", "30", "--cutout", "150", "--drivers", "3", "--height", "400"},
+         "3 cut-outs of 150 mm one above the other need an inner height of at least 530 mm", "--height"},
+        {{"--vb", "10", "--cutout", "120", "--driver-depth", "200"}, "a driver 200 mm deep behind a front of 18 mm needs",
+         "--depth"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = row.args;
+        SCOPED_TRACE(std::accumulate(args.begin(), args.end(), std::string(),
+                                     [](std::string a, const std::string& b) { return a + " " + b; }));
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : args)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunZundaBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf" << "-o" << "box.svg", out, err), 1);
+        EXPECT_NE(err.str().find("zunda-box: does not fit: "), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(row.words), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(Files(), std::vector<std::string>{"data.z20"});
+        // The size named, in place of the one given, fits.
+        const std::string named = err.str().substr(err.str().find(std::string("make ") + row.fix) + 6 + std::strlen(row.fix) + 9);
+        const std::string size = named.substr(0, named.find_first_not_of("0123456789"));
+        const auto given = std::find(args.begin(), args.end(), std::string(row.fix));
+        if (given != args.end())
+            *(given + 1) = size;
+        else
+            args.insert(args.end(), {row.fix, size});
+        QStringList fixed{"zunda-box"};
+        for (const std::string& arg : args)
+            fixed << QString::fromStdString(arg);
+        std::ostringstream fixedOut, fixedErr;
+        EXPECT_EQ(RunZundaBox(fixed, fixedOut, fixedErr), 0) << size << ": " << fixedErr.str();
+        EXPECT_NE(fixedOut.str().find("Checks: everything fits"), std::string::npos);
+    }
 }
 
 TEST_F(BoxTest, BadInputIsAUsageErrorAndWritesNothing)
@@ -276,6 +327,24 @@ TEST_F(BoxTest, BadInputIsAUsageErrorAndWritesNothing)
         {{}, "a closed box needs its net volume"},
         {{"--vb", "50", "-o", "box.txt"}, "cannot tell what to write"},
         {{"--vb", "50", "--colour", "red"}, "Unknown option 'colour'"},
+        // Sizes that are no box: the bounds are 50 mm inside and 3 m outside.
+        {{"--vb", "1e308", "--ratio", "1e-300:1e-300:1e-300"}, "at most 27000"},
+        {{"--vb", "5", "--width", "36.1"}, "the inner width comes out 0.1 mm, less than the 50.0 mm a box needs inside"},
+        {{"--vb", "1", "--wall", "200", "--ratio-of", "outer"}, "the inner depth comes out 5.9 mm"},
+        {{"--vb", "2000", "--width", "400", "--height", "400"}, "more than the 3000.0 mm"},
+        {{"--box", "vented", "--vb", "60", "--fb", "32", "--vent-diameter", "70"},
+         "the vent comes out 18120.9 mm long, more than a box of at most 3000.0 mm holds; choose a smaller vent "
+         "or a higher tuning (--vent-diameter is in cm: 70.0 cm is 700 mm)"},
+        {{"--vb", "50", "--width", "inf"}, "--width takes a positive number"},
+        {{"--box", "vented", "--vb", "50", "--fb", "30", "--vent-ends", "open"}, "--vent-ends takes zunda, flanged"},
+        {{"--box", "vented", "--vb", "50", "--fb", "30", "--vent-on", "side"}, "--vent-on takes front or back"},
+        {{"--vb", "50", "--vent-on", "back"}, "--vent-on belongs to a vented box"},
+        {{"--vb", "50", "--drivers", "0"}, "--drivers takes a whole number from 1 to 16"},
+        {{"--vb", "50", "--driver-offset", "10:-5"}, "--driver-offset takes X or X:Y"},
+        {{"--vb", "50", "--sheet", "2440"}, "--sheet takes WIDTHxHEIGHT"},
+        {{"--vb", "50", "--layout", "sheets.svg"}, "--layout draws the sheets of --sheet"},
+        {{"--vb", "50", "--sheet", "2440x1220", "--layout", "sheets.csv"}, "--layout writes a drawing"},
+        {{"--vb", "50", "--kerf", "-3"}, "--kerf takes zero or a positive number"},
     };
     for (const Row& row : rows) {
         QStringList arguments{"zunda-box"};
@@ -331,9 +400,9 @@ TEST_F(BoxTest, DrawingsInEachFormat)
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string svg = Read("box.svg");
     EXPECT_NE(svg.find("<svg width=\"297"), std::string::npos);
-    // The hole's diameter and the driver's place: 18 + (282 + 20) / 2 = 169 mm from the top.
-    EXPECT_NE(svg.find("\u00d8 282.0"), std::string::npos);
-    EXPECT_NE(svg.find(">169.0<"), std::string::npos);
+    // The hole's diameter and the driver's place: 18 + 20 + 282 / 2 = 179 mm from the top.
+    EXPECT_NE(svg.find("driver \u00d8 282.0"), std::string::npos);
+    EXPECT_NE(svg.find(">179.0<"), std::string::npos);
     EXPECT_EQ(Read("box.pdf").substr(0, 5), "%PDF-");
     const QImage png(QStringLiteral("box.png"));
     EXPECT_EQ(png.size(), QSize(1485, 1050));
@@ -433,7 +502,9 @@ TEST_F(ScadTest, CarcassCavityIsTheGrossVolume)
     const std::vector<std::vector<std::string>> designs = {
         {"--vb", "50"},
         {"--box", "vented", "--vb", "50", "--fb", "30", "--vents", "2", "--vent-diameter", "5",
-         "--cutout", "220", "--driver-displacement", "1.5", "--bracing", "5%"},
+         "--cutout", "220", "--driver-displacement", "1.5", "--bracing", "5%", "--depth", "300"},
+        {"--box", "vented", "--vb", "40", "--fb", "35", "--vent-on", "back", "--front-wall", "36",
+         "--cutout", "160", "--drivers", "2", "--driver-offset", "20:10", "--width", "300"},
         {"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--joinery", "sides",
          "--width", "300", "--ratio-of", "outer", "--wall", "22"},
     };
@@ -460,3 +531,381 @@ TEST_F(ScadTest, CarcassCavityIsTheGrossVolume)
 }
 
 } // namespace
+
+namespace {
+
+/// The holes the cut list prints: panel, hole name, diameter or width, x and y.
+struct ListedHole {
+    std::string panel;
+    std::string name;
+    double size = 0;
+    double x = 0, y = 0;
+};
+
+std::vector<ListedHole> ListedHoles(const std::string& out)
+{
+    std::vector<ListedHole> holes;
+    const std::size_t start = out.find("panel  hole ");
+    if (start == std::string::npos)
+        return holes;
+    std::stringstream stream(out.substr(out.find('\n', start) + 1));
+    std::string line;
+    while (std::getline(stream, line) && !line.empty()) {
+        std::vector<std::string> words;
+        std::stringstream split(line);
+        for (std::string word; split >> word;)
+            words.push_back(word);
+        ListedHole hole;
+        hole.panel = words[0];
+        // "driver", or "vent tube" in two words; then the size, x and y last.
+        hole.name = words[1] == "vent" ? "vent tube" : words[1];
+        hole.x = Number(words[words.size() - 2]);
+        hole.y = Number(words[words.size() - 1]);
+        hole.size = Number(words[words.size() - 3] == "x" ? words[words.size() - 4] : words[words.size() - 3]);
+        if (words[words.size() - 4] == "x")
+            hole.size = Number(words[words.size() - 5]);
+        holes.push_back(hole);
+    }
+    return holes;
+}
+
+// A reader of DXF that shares no code with the writer: ezdxf, in Debian's Python. Prints
+// each layer's outline size and each hole's centre from the outline's left and top edges.
+const char* const dxfReader = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("units", doc.header.get("$INSUNITS"))
+layers = {}
+for e in doc.modelspace():
+    layers.setdefault(e.dxf.layer, []).append(e)
+for name, entities in layers.items():
+    boxes = []
+    for e in entities:
+        if e.dxftype() == "LWPOLYLINE":
+            pts = list(e.get_points("xy"))
+            xs = [p[0] for p in pts]
+            ys = [p[1] for p in pts]
+            boxes.append((min(xs), min(ys), max(xs), max(ys), e.closed))
+    boxes.sort(key=lambda b: (b[2] - b[0]) * (b[3] - b[1]), reverse=True)
+    x0, y0, x1, y1, closed = boxes[0]
+    print("panel", name, repr(x1 - x0), repr(y1 - y0), int(closed))
+    for e in entities:
+        if e.dxftype() == "CIRCLE":
+            print("round", name, repr(e.dxf.center.x - x0), repr(y1 - e.dxf.center.y), repr(2 * e.dxf.radius))
+    for b in boxes[1:]:
+        print("rect", name, repr((b[0] + b[2]) / 2 - x0), repr(y1 - (b[1] + b[3]) / 2), repr(b[2] - b[0]))
+)";
+
+} // namespace
+
+// The DXF, read by an independent reader, holds every panel of the cut list at its size,
+// each on its own layer, and every hole where the cut list puts it, a margin clear of the
+// walls; the OpenSCAD model's openings keep that margin too.
+TEST_F(BoxTest, CutFileHoldsThePanelsAndHolesOfTheCutList)
+{
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")}) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 has no ezdxf (Debian package python3-ezdxf): the DXF is not read back";
+    std::ofstream("read_dxf.py") << dxfReader;
+    const std::vector<std::vector<std::string>> designs = {
+        {"--box", "vented", "--vb", "40", "--fb", "35", "--vents", "2", "--vent-diameter", "5", "--cutout", "200",
+         "--depth", "280"},
+        {"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--joinery", "sides", "--width", "300",
+         "--cutout", "160", "--drivers", "2", "--front-wall", "30"},
+        {"--box", "vented", "--vb", "50", "--fb", "32", "--vents", "3", "--sb", "15", "--vent-on", "back",
+         "--cutout", "220", "--driver-offset", "-15:10", "--depth", "300", "--margin", "12"},
+    };
+    for (const std::vector<std::string>& design : designs) {
+        SCOPED_TRACE(std::accumulate(design.begin(), design.end(), std::string(),
+                                     [](std::string a, const std::string& b) { return a + " " + b; }));
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : design)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.dxf" << "-o" << "box.csv" << "-o" << "box.scad", out, err), 0)
+            << err.str();
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("read_dxf.py"), QStringLiteral("box.dxf")});
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        std::map<std::string, std::array<double, 2>> panels;
+        std::vector<ListedHole> read;
+        std::stringstream lines(reader.readAllStandardOutput().toStdString());
+        std::string kind, layer, a, b, c, d;
+        bool millimetres = false;
+        while (lines >> kind) {
+            if (kind == "units") {
+                lines >> a;
+                millimetres = a == "4";
+            } else if (kind == "panel") {
+                lines >> layer >> a >> b >> d;
+                panels[layer] = {Number(a), Number(b)};
+                EXPECT_EQ(d, "1") << layer << " is not closed";
+            } else {
+                lines >> layer >> a >> b >> c;
+                read.push_back({layer, kind, Number(c), Number(a), Number(b)});
+            }
+        }
+        EXPECT_TRUE(millimetres);
+        // Every board of the cut list, as many times as it counts, at its size.
+        std::size_t boards = 0;
+        for (const std::vector<std::string>& row : Rows(Read("box.csv"))) {
+            if (row.at(5) != "board")
+                continue;
+            const int count = std::stoi(row[1]);
+            for (int i = 1; i <= count; ++i) {
+                const std::string name = count > 1 ? row[0] + " " + std::to_string(i) : row[0];
+                std::string layerName = name;
+                std::replace(layerName.begin(), layerName.end(), ' ', '-');
+                ASSERT_TRUE(panels.count(layerName)) << layerName;
+                const auto [w, h] = panels[layerName];
+                EXPECT_NEAR(std::max(w, h), Number(row[2]), 0.051) << layerName;
+                EXPECT_NEAR(std::min(w, h), Number(row[3]), 0.051) << layerName;
+                ++boards;
+            }
+        }
+        EXPECT_EQ(boards, panels.size());
+        // Every hole of the cut list in the file, to 0.1 mm.
+        const std::vector<ListedHole> listed = ListedHoles(out.str());
+        ASSERT_FALSE(listed.empty());
+        ASSERT_EQ(read.size(), listed.size());
+        for (const ListedHole& hole : listed) {
+            const auto found = std::find_if(read.begin(), read.end(), [&](const ListedHole& r) {
+                return r.panel == hole.panel && std::abs(r.x - hole.x) < 0.051 && std::abs(r.y - hole.y) < 0.051
+                    && std::abs(r.size - hole.size) < 0.051;
+            });
+            EXPECT_NE(found, read.end()) << hole.panel << " " << hole.name << " at " << hole.x << ", " << hole.y;
+        }
+        // The round holes the margin clear of the inner faces. The front and back cover the
+        // edges with the default joinery; with the sides over they sit between the walls.
+        const std::string csv = Read("box.csv");
+        const bool sidesOver = FirstLineValue(csv, "joinery") == "sides";
+        const std::vector<std::string> outer = Split(FirstLineValue(csv, "outer_mm"), 'x');
+        const auto option = [&](const std::string& name, double otherwise) {
+            const auto at = std::find(design.begin(), design.end(), name);
+            return at == design.end() ? otherwise : Number(*(at + 1));
+        };
+        const double t = option("--wall", 18), m = option("--margin", 20);
+        const double inset = sidesOver ? 0 : t;
+        for (const ListedHole& hole : read) {
+            if (hole.name != "round")
+                continue;
+            const auto [w, h] = panels[hole.panel];
+            EXPECT_GE(hole.x - hole.size / 2, inset + m - 0.05) << hole.panel;
+            EXPECT_LE(hole.x + hole.size / 2, w - inset - m + 0.05) << hole.panel;
+            EXPECT_GE(hole.y - hole.size / 2, inset + m - 0.05) << hole.panel;
+            EXPECT_LE(hole.y + hole.size / 2, h - inset - m + 0.05) << hole.panel;
+        }
+        // The model's round openings in box coordinates: x across, z up.
+        std::stringstream scad(Read("box.scad"));
+        int openings = 0;
+        for (std::string line; std::getline(scad, line);) {
+            if (line.find("cylinder(d = ") == std::string::npos || line.find("; //") == std::string::npos)
+                continue;
+            const std::size_t open = line.find('[') + 1;
+            const std::vector<std::string> at = Split(line.substr(open, line.find(']') - open), ',');
+            const std::size_t dAt = line.find("d = ") + 4;
+            const double diameter = Number(line.substr(dAt, line.find(',', dAt) - dAt));
+            const double x = Number(at[0]), z = Number(at[2].substr(1));
+            // The outer sizes as the CSV gives them, to 0.1 mm.
+            EXPECT_GE(x - diameter / 2, t + m - 1e-6) << line;
+            EXPECT_LE(x + diameter / 2, Number(outer[0]) - t - m + 0.051) << line;
+            EXPECT_GE(z - diameter / 2, t + m - 1e-6) << line;
+            EXPECT_LE(z + diameter / 2, Number(outer[1]) - t - m + 0.051) << line;
+            ++openings;
+        }
+        EXPECT_EQ(openings, std::count_if(read.begin(), read.end(), [](const ListedHole& r) { return r.name == "round"; }));
+    }
+}
+
+namespace {
+
+struct SvgText {
+    std::string text;
+    QRectF box; ///< on the page, in the drawing's units
+};
+
+std::string Attribute(const std::string& tag, const std::string& name)
+{
+    const std::size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + name.size() + 3;
+    return tag.substr(start, tag.find('"', start) - start);
+}
+
+/// Every text of a drawing QSvgGenerator wrote, boxed by Liberation Sans's metrics at its
+/// size, through the transformation of its group.
+std::vector<SvgText> SvgTexts(const std::string& svg, std::vector<std::array<double, 3>>& circles)
+{
+    std::vector<SvgText> texts;
+    QTransform group;
+    for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+        const std::size_t end = svg.find('>', at);
+        const std::string tag = svg.substr(at, end - at);
+        if (tag.rfind("<g ", 0) == 0) {
+            const std::string matrix = Attribute(tag, "transform");
+            if (matrix.rfind("matrix(", 0) == 0) {
+                const std::vector<std::string> m = Split(matrix.substr(7, matrix.size() - 8), ',');
+                group = QTransform(Number(m[0]), Number(m[1]), Number(m[2]), Number(m[3]), Number(m[4]), Number(m[5]));
+            }
+        } else if (tag.rfind("<text", 0) == 0) {
+            std::string content = svg.substr(end + 1, svg.find("</text>", end) - end - 1);
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPixelSize(int(Number(Attribute(tag, "font-size"))));
+            const QFontMetricsF metrics(font);
+            const QString text = QString::fromStdString(content);
+            const QRectF local(Number(Attribute(tag, "x")), Number(Attribute(tag, "y")) - metrics.ascent(),
+                               metrics.horizontalAdvance(text), metrics.height());
+            texts.push_back({content, group.mapRect(local)});
+        } else if (tag.rfind("<ellipse", 0) == 0) {
+            const QPointF centre = group.map(QPointF(Number(Attribute(tag, "cx")), Number(Attribute(tag, "cy"))));
+            circles.push_back({centre.x(), centre.y(), Number(Attribute(tag, "rx")) * std::hypot(group.m11(), group.m12())});
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+// The drawing's texts, every one of them on the page, overlap neither each other nor a
+// hole; every hole is placed from two edges, tubes by inner and outer diameter.
+TEST_F(BoxTest, DrawingTextsStayClearOfEachOtherAndOfTheHoles)
+{
+    const std::vector<std::vector<std::string>> designs = {
+        {"--box", "vented", "--vb", "40", "--fb", "35", "--vents", "2", "--vent-diameter", "5", "--cutout", "200",
+         "--depth", "280"},
+        {"--box", "vented", "--vb", "12", "--fb", "55", "--vents", "3", "--vent-diameter", "3.5", "--cutout", "110",
+         "--drivers", "2", "--height", "340", "--depth", "280", "--margin", "10"},
+        {"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--joinery", "sides", "--width", "300",
+         "--cutout", "160", "--drivers", "2", "--front-wall", "30"},
+        {"--vb", "300", "--cutout", "380", "--drivers", "3", "--driver-offset", "40:0", "--height", "1300"},
+    };
+    for (const std::vector<std::string>& design : designs) {
+        SCOPED_TRACE(std::accumulate(design.begin(), design.end(), std::string(),
+                                     [](std::string a, const std::string& b) { return a + " " + b; }));
+        QStringList arguments{"zunda-box"};
+        for (const std::string& arg : design)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.svg", out, err), 0) << err.str();
+        std::vector<std::array<double, 3>> circles;
+        const std::vector<SvgText> texts = SvgTexts(Read("box.svg"), circles);
+        ASSERT_GT(texts.size(), 10u);
+        const QRectF page(0, 0, 2970, 2100);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_TRUE(page.contains(texts[i].box)) << texts[i].text;
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(texts[i].box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].box))
+                    << "'" << texts[i].text << "' and '" << texts[j].text << "'";
+            for (const auto& [cx, cy, r] : circles) {
+                const QRectF& b = texts[i].box;
+                const double dx = std::max({b.left() - cx, cx - b.right(), 0.0});
+                const double dy = std::max({b.top() - cy, cy - b.bottom(), 0.0});
+                EXPECT_GE(std::hypot(dx, dy), r - 0.5) << "'" << texts[i].text << "' over a hole";
+            }
+        }
+        // Each hole's two distances from the edges are written on the drawing.
+        const std::string svg = Read("box.svg");
+        for (const ListedHole& hole : ListedHoles(out.str())) {
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, hole.x, std::chars_format::fixed, 1).ptr;
+            EXPECT_NE(svg.find(">" + std::string(text, end) + "</text>"), std::string::npos)
+                << hole.panel << " " << hole.name << " at " << std::string(text, end);
+        }
+        if (std::find(design.begin(), design.end(), "--vents") != design.end()) {
+            EXPECT_NE(svg.find(" in, "), std::string::npos);
+        }
+    }
+}
+
+// The vent's length for its end condition, by hand: 24 cm2 tuning 50 l to 30 Hz is
+// 29831 * 24 / (900 * 50) = 15.9099 cm less both ends (a = 2.763953 cm).
+TEST_F(BoxTest, VentEndsAndThePipeResonance)
+{
+    struct Row {
+        const char* ends;
+        double lengthMm;
+    };
+    const Row rows[] = {
+        {"zunda", 10 * (15.909867 - 4.458071)},
+        {"flanged", 10 * (15.909867 - 4.692233)},
+        {"flanged-free", 10 * (15.909867 - 4.041249)},
+        {"free", 10 * (15.909867 - 3.390265)},
+    };
+    for (const Row& row : rows) {
+        const RunResult run = Run({"--box", "vented", "--vb", "50", "--fb", "30", "--vent-ends", row.ends,
+                                   "--depth", "320", "-o", "box.csv"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::vector<std::string>> csv = Rows(Read("box.csv"));
+        EXPECT_EQ(csv.back().at(0), "vent tube");
+        EXPECT_EQ(csv.back().at(5), "tube");
+        EXPECT_NEAR(Number(csv.back().at(2)), row.lengthMm, 0.051) << row.ends;
+        // c / (2 * 15.909867 cm) with c = 343.1735 m/s: 1078 Hz whatever the ends.
+        EXPECT_NE(run.out.find("Vent ends: " + std::string(row.ends) + " ("), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("first pipe resonance 1078 Hz"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    // A slot of 120 cm2 tuning 20 l to 40 Hz: 29831 * 120 / (1600 * 20) = 111.87 cm,
+    // 34317.35 / (2 * 111.87) = 153.4 Hz, below the 160 Hz of four times the tuning.
+    const RunResult low = Run({"--box", "vented", "--vb", "20", "--fb", "40", "--slot", "200x60", "--depth", "1100",
+                               "--width", "260"});
+    ASSERT_EQ(low.code, 0) << low.err;
+    EXPECT_NE(low.err.find("zunda-box: warning: the vent's first pipe resonance, 153 Hz, is below four times "
+                           "the tuning (160 Hz)"),
+              std::string::npos)
+        << low.err;
+}
+
+TEST_F(BoxTest, BoardsNestedOnSheetsWithTheKerf)
+{
+    const RunResult run = Run({"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--width", "300",
+                               "--front-wall", "36", "--sheet", "1220x610", "--kerf", "3.2", "--layout", "sheets.svg",
+                               "-o", "box.csv"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The slot's parts are boards; a 36 mm front on a sheet of its own.
+    const std::vector<std::vector<std::string>> csv = Rows(Read("box.csv"));
+    int boards = 0;
+    for (const std::vector<std::string>& row : csv) {
+        EXPECT_EQ(row.at(5), "board") << row[0];
+        boards += std::stoi(row[1]);
+    }
+    EXPECT_EQ(csv.front(), (std::vector<std::string>{"front", "1", Split(FirstLineValue(Read("box.csv"), "outer_mm"), 'x')[1],
+                                                     "300.0", "36.0", "board"}));
+    EXPECT_NE(run.out.find("Sheets of 1220.0 x 610.0 mm, kerf 3.2 mm: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 of 36.0 mm"), std::string::npos) << run.out;
+    // Every board on a sheet once.
+    std::size_t placed = 0;
+    for (std::size_t at = run.out.find(" at "); at != std::string::npos; at = run.out.find(" at ", at + 1))
+        ++placed;
+    EXPECT_EQ(placed, std::size_t(boards));
+    EXPECT_NE(Read("sheets.svg").find("<svg"), std::string::npos);
+    // A board larger than the sheet: nothing written.
+    const RunResult big = Run({"--vb", "200", "--sheet", "600x300", "-o", "big.csv"});
+    EXPECT_EQ(big.code, 1);
+    EXPECT_NE(big.err.find("is larger than a sheet of 600.0 x 300.0 mm"), std::string::npos) << big.err;
+    EXPECT_FALSE(std::filesystem::exists("big.csv"));
+}
+
+TEST_F(BoxTest, NoSignedZeroAndOneTubeIsATube)
+{
+    const RunResult zero = Run({"--vb", "20", "--driver-displacement", "-0"});
+    ASSERT_EQ(zero.code, 0) << zero.err;
+    EXPECT_NE(zero.out.find("Driver          0.00 l"), std::string::npos) << zero.out;
+    EXPECT_EQ(zero.out.find("-0"), std::string::npos) << zero.out;
+    const RunResult one = Run({"--box", "vented", "--vb", "40", "--fb", "30", "--vents", "1", "--width", "100"});
+    EXPECT_EQ(one.code, 1);
+    EXPECT_NE(one.err.find("a row of a vent tube of 61.3 mm outside"), std::string::npos) << one.err;
+}
+
+// A size that mends one misfit but, the volume kept, leaves another short says so; a size
+// that would make three fixed says which to leave free.
+TEST_F(BoxTest, WhatASuggestedSizeLeavesShortIsSaid)
+{
+    const RunResult run = Run({"--vb", "30", "--box", "vented", "--fb", "40", "--vent-diameter", "10", "--width", "400",
+                               "--height", "400", "--cutout", "300", "-o", "box.csv"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("make --height at least 502 (at that size the vent reaches 389.5 mm into the box"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("make --depth at least 526 and leave --width or --height free"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("box.csv"));
+}

@@ -51,9 +51,9 @@ TEST_F(ExtrasTest, QSpeakersAndWdrFillTheCompanionInItsUnits)
                    "Le=0.00085\r\nBl=7.5\r\nMms=0.0312\r\nCms=0.0009\r\nQes=0.33\r\nQms=4.1\r\nRms=1.2\r\n");
     const RunResult run = Run({"import", Path("db.xml"), Path("w.wdr")});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l\n"
-                                           "AUDAX PR380T4,0.34,4.06,5.6,1.29,,,23.39,108,0.096,,\n"
-                                           "Acme W10,0.33,4.1,5.4,0.85,,,7.5,31.2,0.9,,\n");
+    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
+                                           "AUDAX PR380T4,0.34,4.06,5.6,1.29,,,23.39,108,0.096,,,\n"
+                                           "Acme W10,0.33,4.1,5.4,0.85,,,7.5,31.2,0.9,,,\n");
     EXPECT_NE(run.err.find("extended values (Qes, Qms, Re, Le, Bl, Mms, Cms) of 2 drivers into " + db + "-extra.csv"),
               std::string::npos)
         << run.err;
@@ -125,15 +125,15 @@ TEST_F(ExtrasTest, CsvExportAndImportCarryTheExtendedValuesExactly)
                                 "one,0.31000001,1.2345678,0.0123,0.69999999,182.5\n");
     const RunResult exported = Run({"export", "-o", Path("all.csv")});
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_NE(Bytes("all.csv").find("\nONE,30,0.3,50,100,90,6,8,200,5,0.31,,,1.2345678,0.0123,0.7,,,,182.5,\n"),
+    EXPECT_NE(Bytes("all.csv").find("\nONE,30,0.3,50,100,90,6,8,200,5,0.31,,,1.2345678,0.0123,0.7,,,,182.5,,\n"),
               std::string::npos)
         << Bytes("all.csv");
     const RunResult imported = RunOn(Path("copy.z20"), {"import", Path("all.csv")});
     ASSERT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(Bytes("copy.z20"), Bytes("data.z20"));
     // Written anew in the full header under the names of the database.
-    EXPECT_EQ(Bytes("copy.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l\n"
-                                           "ONE,0.31,,,1.2345678,0.0123,0.7,,,,182.5,\n");
+    EXPECT_EQ(Bytes("copy.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
+                                           "ONE,0.31,,,1.2345678,0.0123,0.7,,,,182.5,,\n");
 }
 
 TEST_F(ExtrasTest, ADamagedCompanionStopsEveryCommandAndStaysAsItIs)
@@ -177,8 +177,8 @@ TEST_F(ExtrasTest, SetChangesOneDriverInTheWindowsRanges)
     RunResult run = Run({"set", "two", "Qes=0.5", "Le=0", "n=1", "cutout_mm=92.5"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Bytes(), before);
-    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l\n"
-                                           "TWO,0.5,,,0,,1,,,,92.5,\n");
+    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
+                                           "TWO,0.5,,,0,,1,,,,92.5,,\n");
     run = Run({"set", "TWO", "fs=199.99", "Sd=120", "Le="});
     ASSERT_EQ(run.code, 0) << run.err;
     auto drivers = Drivers();
@@ -253,8 +253,8 @@ TEST_F(ExtrasTest, OrphansAreReportedAndDropped)
     EXPECT_NE(run.err.find("2 entries of " + db + "-extra.csv name no driver"), std::string::npos) << run.err;
     run = Run({"orphans", "--drop"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l\n"
-                                           "one,0.45,,,,,,,,,,\n");
+    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
+                                           "one,0.45,,,,,,,,,,,\n");
 }
 
 TEST_F(ExtrasTest, CheckGivesBothSidesOfEveryBrokenRelation)
@@ -270,10 +270,13 @@ TEST_F(ExtrasTest, CheckGivesBothSidesOfEveryBrokenRelation)
                                 "LISTED,0.41926,4,20,1.08,8\n");
     RunResult run = Run({"check"});
     EXPECT_EQ(run.code, 1) << run.err;
-    // Its fs, 2.2 % off, is inside the tolerance.
-    EXPECT_EQ(run.out, "LISTED: Vas 56.73 l against 61.26 l from rho c^2 Sd^2 Cms (-7.4 %)\n")
+    // Its fs, 35 Hz printed for 34.5 to 35.5 Hz, can hold; its Vas, 7.4 % off, misses by
+    // 6.5 % once each value may lie half a unit of its last digit either way.
+    EXPECT_EQ(run.out, "LISTED: Vas 56.73 l against 61.26 l from rho c^2 Sd^2 Cms (misses by -6.5 % beyond rounding)\n")
         << run.out;
-    EXPECT_NE(run.err.find("checked 8 relations of 2 drivers (of 3) at 3 %: 1 contradict"), std::string::npos)
+    EXPECT_NE(run.err.find("checked 8 relations of 2 drivers (of 3, each printed value taken to half a unit of its last "
+                           "digit) at 1 % (0.086 dB for a sensitivity) beyond rounding: 1 contradict"),
+              std::string::npos)
         << run.err;
     run = Run({"check", "--tolerance", "8"});
     EXPECT_EQ(run.code, 0) << run.out;

@@ -5,6 +5,7 @@
 
 #include "cli/db/Importer.h"
 #include "files/File.h"
+#include "files/testing/Faults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,9 @@ TEST_F(ZundaDbTest, QSpeakersDriversArriveInTheRecordsUnits)
     ExpectSameDrivers({drivers[0]}, {Driver("JBL 2226H", {40, 0.27f, 155, 600, 97, 5.5f, 8, float(0.0881 * 10000), 7.1f})});
     // No spl: derived from fs, Vas and Qes for 1 W, and said so.
     EXPECT_EQ(drivers[1].Name(), "Acme W8");
-    EXPECT_NEAR(drivers[1].sensitivity, 95.605, 0.001);
+    EXPECT_NEAR(drivers[1].sensitivity, 95.664, 0.001);
     EXPECT_EQ(drivers[1].Sd, float(0.0521999 * 10000));
-    EXPECT_NE(run.err.find("Acme W8: sensitivity 95.6"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Acme W8: sensitivity 95.66"), std::string::npos) << run.err;
     // Zeros and missing attributes stay 0 and are listed; an fs beyond the window's range
     // is kept and listed.
     EXPECT_EQ(drivers[2].fs, 500);
@@ -200,8 +201,9 @@ TEST_F(ZundaDbTest, SourcesInOtherEncodingsAndSpacedKeysAreReadAsWritten)
 
 TEST(Sensitivity, WorkedCase)
 {
-    // eta0 = 4 pi^2 30^3 0.255 / (343.2^3 0.3) = 2.241 %, 112.1 + 10 log10(0.02241) = 95.605 dB
-    EXPECT_NEAR(SensitivityFrom(30, 255, 0.3), 95.605, 0.001);
+    // eta0 = 4 pi^2 30^3 0.255 / (343.2^3 0.3) = 2.2413 %; 10 log10(rho c / (2 pi p0^2)) =
+    // 10 log10(413.21 / 2.5133e-9) = 112.159 dB, + 10 log10(0.022413) = 95.664 dB
+    EXPECT_NEAR(SensitivityFrom(30, 255, 0.3), 95.664, 0.001);
 }
 
 TEST_F(ZundaDbTest, DamagedSourcesWriteNothing)
@@ -275,8 +277,12 @@ TEST_F(ZundaDbTest, AWriteFailsWholeOrIsReportedAsDone)
         EXPECT_NE(run.err.find("Nothing written."), std::string::npos) << run.err;
         EXPECT_EQ(Bytes(), kept);
     }
-    // Only the directory sync after the rename: the new file is in place, and said so.
-    files::SetFileFaultHook([](files::FileOp now) { return now == files::FileOp::DirSync; });
+    // Only the directory syncs after the renames: the new file is in place, and said so.
+    bool renamed = false;
+    files::SetFileFaultHook([&renamed](files::FileOp now) {
+        renamed = renamed || now == files::FileOp::Rename;
+        return renamed && now == files::FileOp::DirSync;
+    });
     const RunResult run = Run({"import", Path("new.csv")});
     files::SetFileFaultHook({});
     EXPECT_EQ(run.code, 0) << run.err;
@@ -356,8 +362,9 @@ TEST_F(ZundaDbTest, AFileZundaWouldNotLoadIsNotReplaced)
     const Case cases[] = {{"my precious notes\n", "holds no whole driver record", 0},
                           {oneRecord + "tail of ten", "ends in 11 bytes of an incomplete driver record", 1}};
     for (const Case& c : cases) {
-        std::filesystem::remove(Path("data-1.z20"));
-        std::filesystem::remove(Path("data-2.z20"));
+        for (const char* name : {"data-1.z20", "data-2.z20"})
+            for (const char* companion : {"", "-extra.csv", "-names.csv"})
+                std::filesystem::remove(Path(std::string(name) + companion));
         Write("data.z20", c.bytes);
         for (auto args : {std::initializer_list<std::string>{"import", Path("new.csv")},
                           std::initializer_list<std::string>{"derive", "KEEP", "--count", "2", "--wiring", "series"}}) {

@@ -5,9 +5,12 @@
 
 #include "files/AtomicFile.h"
 #include "files/DatabaseLock.h"
+#include "files/SetCommit.h"
+#include "files/testing/Faults.h"
 
 #include <QProcess>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <grp.h>
@@ -199,4 +202,115 @@ TEST_F(ZundaDbTest, AnInterruptedRewriteInPlaceIsFinishedBeforeTheDatabaseIsRead
             EXPECT_EQ(Drivers().size(), 3u);
         }
     }
+}
+
+// Another user's journal for the database, in a state directory both share, as the one a
+// crash leaves: `list` and a writer change nothing, and both name the journal.
+TEST_F(ZundaDbTest, AJournalAnotherUserPlantedIsNamedAndChangesNothing)
+{
+    const SpeakerRecord first = Driver("FIRST", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f});
+    const SpeakerRecord second = Driver("SECOND", {30, 0.3f, 100, 100, 90, 6, 8, 300, 5});
+    WriteDrivers({first, second});
+    const std::string forged = Bytes();
+    WriteDrivers({first});
+    const std::string old = Bytes();
+    std::filesystem::permissions(dir, std::filesystem::perms(0555));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::SetFileFaultHook([](files::FileOp op) {
+            if (op == files::FileOp::Reserve)
+                _exit(3);
+            return false;
+        });
+        files::ReplaceWholeFile(db, forged.data(), forged.size());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    std::filesystem::permissions(dir, std::filesystem::perms(0755));
+    const std::string journals = std::string(std::getenv("XDG_STATE_HOME")) + "/zunda";
+    std::string journal;
+    for (const auto& entry : std::filesystem::directory_iterator(journals))
+        journal = entry.path().string();
+    ASSERT_FALSE(journal.empty());
+    ASSERT_EQ(chown(journal.c_str(), 20004, 20004), 0);
+    for (const std::initializer_list<std::string> args :
+         {std::initializer_list<std::string>{"list"}, {"set", "FIRST", "fs=41"}}) {
+        const RunResult run = Run(args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.err.find(journal), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("remove it"), std::string::npos) << run.err;
+        EXPECT_EQ(Drivers().size(), 1u);
+    }
+    EXPECT_EQ(Drivers()[0].fs, 41.0f);
+    std::filesystem::remove(journal);
+}
+
+// A reader never reads while a writer holds the store: list waits for the lock, and what
+// it prints is what the writer left.
+TEST_F(ZundaDbTest, AReaderWaitsForTheWriterToFinish)
+{
+    WriteDrivers({Driver("OLD", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f})});
+    files::DatabaseLock writer;
+    ASSERT_TRUE(writer.Acquire(db, files::DatabaseLock::Mode::Exclusive));
+    std::atomic<bool> released{false};
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WriteDrivers({Driver("NEW", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f})});
+        released = true;
+        writer.Release();
+    });
+    const RunResult run = Run({"list", "--format", "csv"});
+    const bool afterRelease = released;
+    finish.join();
+    EXPECT_TRUE(afterRelease);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("NEW"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("OLD"), std::string::npos) << run.out;
+}
+
+// A commit cut short while another program reads the store: a reader waits until it can
+// finish the commit itself, and never reads the set half renamed.
+TEST_F(ZundaDbTest, AReaderFinishesACutShortCommitOnceTheOtherReadersAreDone)
+{
+    WriteDrivers({Driver("OLD", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f})});
+    const std::string old = Bytes();
+    WriteDrivers({Driver("NEW", {40, 0.27f, 155, 600, 97, 5.5f, 8, 881, 7.1f})});
+    const std::string fresh = Bytes();
+    Write("data.z20", old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Dies with the commit record in place, before the first rename.
+        files::SetFileFaultHook([](files::FileOp op) {
+            if (op == files::FileOp::Rename)
+                _exit(3);
+            return false;
+        });
+        const files::SetFile set[] = {{db, fresh}, {db + "-extra.csv", "name,Qes\nNEW,0.4\n"}};
+        files::ReplaceSet(db, set);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    files::DatabaseLock otherReader;
+    ASSERT_TRUE(otherReader.Acquire(db, files::DatabaseLock::Mode::Read));
+    std::atomic<bool> released{false};
+    std::thread done([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        otherReader.Release();
+    });
+    const RunResult run = Run({"list", "--format", "csv"});
+    const bool afterRelease = released;
+    done.join();
+    EXPECT_TRUE(afterRelease);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("NEW,40,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(",0.4,"), std::string::npos) << run.out;
+    EXPECT_EQ(Bytes(), fresh);
+    EXPECT_FALSE(std::filesystem::exists(dir / ".data.z20.zunda-commit"));
 }

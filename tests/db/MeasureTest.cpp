@@ -1,15 +1,18 @@
 // zunda-db measure on sweeps written here from known parameters with the documented
-// impedance model, and on damaged sweeps.
+// impedance model, on real published sweeps in the forms users have them, and on damaged
+// sweeps.
 
 #include "ZundaDbFixture.h"
 
 #include "core/DriverExtras.h"
 #include "core/NumberText.h"
-#include "core/sim/CurveText.h"
-#include "core/sim/DriverCheck.h"
+#include "core/curves/CurveText.h"
 #include "core/sim/Impedance.h"
+#include "core/sim/SmallSignal.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -25,13 +28,13 @@ std::string SweepText(double addedMass, double boxVolume)
     const double fs = 1 / (2 * std::numbers::pi * std::sqrt(mass * Cms * 1e-3));
     const sim::Suspension s{2 * std::numbers::pi * fs * mass * Re / (Bl * Bl), 2 * std::numbers::pi * fs * mass / Rms, fs};
     const sim::VoiceCoil coil{Re, Le, 0, 0};
-    std::vector<sim::CurvePoint> points;
+    std::vector<curves::CurvePoint> points;
     for (double f = 10; f < 20000; f *= std::pow(2, 1 / 24.0)) {
         const auto z = boxVolume > 0 ? sim::ClosedBoxImpedance(f, coil, s, sim::VasFromCompliance(Sd, Cms), boxVolume)
                                      : sim::FreeAirImpedance(f, coil, s);
         points.push_back({f, std::abs(z), sim::PhaseDegreesOf(z)});
     }
-    return sim::CurveFileText(points, {"synthetic sweep", "Hz ohm deg"});
+    return curves::CurveFileText(points, {"synthetic sweep", "Hz ohm deg"});
 }
 
 std::map<std::string, double> KeyValues(const std::string& text)
@@ -65,6 +68,7 @@ TEST_F(ZundaDbTest, MeasureDryRunPrintsTheParametersAndWritesNothing)
     EXPECT_NEAR(v.at("Bl"), Bl, 0.03 * Bl);
     EXPECT_NEAR(v.at("Mms"), Mms, 0.03 * Mms);
     EXPECT_NE(run.err.find("% RMS, at most"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Re 6.200 ohm as given with --re"), std::string::npos) << run.err;
     EXPECT_FALSE(Exists());
     EXPECT_FALSE(Exists("data.z20-extra.csv"));
 }
@@ -111,8 +115,8 @@ TEST_F(ZundaDbTest, MeasureRefusesBadSweepsNamingTheLine)
         {"* flat\n10 6 5\n20 6.5 10\n40 7 20\n80 8 30\n", "no impedance peak"},
         {"10 6 5\n30 8 3\n20 7 2\n", "bad.zma: line 3: the frequency 20 Hz does not rise"},
         {"10 6 5\n20 nan 3\n", "bad.zma: line 2: a value is not finite"},
-        {"20 6 0.9\n30 40 0.1\n40 9 -1.2\n50 7 -0.8\n", "bad.zma: line 3: the largest phase is -1.2: the phase column looks like radians"},
-        {"10\n20\n", "bad.zma: line 1: 1 column where frequency, |Z| and phase are needed"},
+        {"10 6 5\n20 \x1B[2J7 3\n", "bad.zma: line 2: holds the control character \\x1B"},
+        {"10\n20\n", "bad.zma: line 1: 1 column where the frequency and |Z| are needed"},
     };
     for (const auto& c : cases) {
         Write("bad.zma", c.sweep);
@@ -150,4 +154,103 @@ TEST_F(ZundaDbTest, MeasureRefusesBadSweepsNamingTheLine)
         EXPECT_EQ(RunZundaDb(arguments, out, err), 2);
         EXPECT_NE(err.str().find(u.message), std::string::npos) << err.str();
     }
+}
+
+namespace {
+
+std::string Example(const std::string& name)
+{
+    std::ifstream in(std::string(ZUNDA_SWEEPS) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+RunResult RunArgs(const std::string& db, const std::vector<std::string>& args)
+{
+    QStringList arguments{"zunda-db", "--db", QString::fromStdString(db)};
+    for (const std::string& arg : args)
+        arguments << QString::fromStdString(arg);
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    RunResult result;
+    result.code = RunZundaDb(arguments, out, err, in);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+} // namespace
+
+TEST_F(ZundaDbTest, MeasureReadsARealSweepAsPublishedAndInOtherForms)
+{
+    // Dayton LS10-44 (examples/sweeps): a header of words, tabs, CR LF, radians.
+    Write("free.txt", Example("dayton-ls10-44-free-air.txt"));
+    Write("mass.txt", Example("dayton-ls10-44-added-100g.txt"));
+    const std::vector<std::string> args{"measure", Path("free.txt"), "--added-mass", "100", Path("mass.txt"), "--sd", "363",
+                                        "--dry-run"};
+    const RunResult run = RunArgs(db, args);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("free.txt: read with phase in radians"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("from the bottom of the free-air sweep"), std::string::npos) << run.err;
+    const auto v = KeyValues(run.out);
+    EXPECT_NEAR(v.at("fs"), 42, 0.03 * 42);
+    EXPECT_LT(v.at("Re"), 7.409); // below |Z| at 1 Hz
+
+    // The same sweeps as a Czech spreadsheet writes them: semicolons, decimal commas.
+    for (const char* name : {"free", "mass"}) {
+        std::string text = Example(std::string("dayton-ls10-44-") + (name == std::string("free") ? "free-air" : "added-100g")
+                                   + ".txt");
+        std::replace(text.begin(), text.end(), '\t', ';');
+        std::replace(text.begin(), text.end(), '.', ',');
+        Write(std::string(name) + ".txt", text);
+    }
+    const RunResult comma = RunArgs(db, args);
+    ASSERT_EQ(comma.code, 0) << comma.err;
+    EXPECT_NE(comma.err.find("decimal comma"), std::string::npos) << comma.err;
+    EXPECT_EQ(comma.out, run.out);
+}
+
+TEST_F(ZundaDbTest, MeasureRefusesWhatWouldGiveWrongValues)
+{
+    Write("free.zma", SweepText(0, 0));
+    Write("mass.zma", SweepText(15, 0));
+    // The same sweep in kHz without a header saying so.
+    std::string kHz;
+    std::vector<curves::CurvePoint> points;
+    {
+        curves::Curve curve;
+        std::string error;
+        ASSERT_TRUE(curves::ReadCurve(SweepText(0, 0), curves::CurveKind::impedance, curve, error)) << error;
+        for (curves::CurvePoint p : curve.points) {
+            p.f /= 1000;
+            points.push_back(p);
+        }
+    }
+    Write("khz.zma", curves::CurveFileText(points, {}));
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"measure", Path("free.zma"), "--added-mass", "1e300", Path("mass.zma"), "--sd", "220", "--dry-run"},
+         "--added-mass: the added mass must lie above 0 and at most 5000 g"},
+        {{"measure", Path("free.zma"), "--box-volume", "1e9", Path("mass.zma"), "--sd", "220", "--dry-run"},
+         "--box-volume: the test box must hold above 0 and at most 10000 l"},
+        {{"measure", Path("free.zma"), "--added-mass", "15", Path("mass.zma"), "--sd", "1e7", "--dry-run"},
+         "--sd: the cone area must lie above 0 and at most 10000 cm2"},
+        {{"measure", Path("free.zma"), "--added-mass", "15", Path("mass.zma"), "--sd", "220", "--re", "9", "--dry-run"},
+         "--re: Re 9.00 ohm lies above the free-air sweep's least |Z| below its resonance"},
+        {{"measure", Path("khz.zma"), "--added-mass", "15", Path("mass.zma"), "--sd", "220", "--dry-run"},
+         "khz.zma: line "},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunArgs(db, c.args);
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Nothing written."), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    const RunResult khz = RunArgs(db, cases[4].args);
+    EXPECT_NE(khz.err.find("are the frequencies in kHz?"), std::string::npos) << khz.err;
 }

@@ -1,5 +1,6 @@
 // Replacing a file as a whole, with faults injected into every single step.
 #include "tests/support/FileFixture.h"
+#include "files/testing/Faults.h"
 
 #include <atomic>
 #include <cerrno>

@@ -5,6 +5,7 @@
 
 #include "files/InPlaceSave.h"
 #include "tests/support/StateDirectory.h"
+#include "files/testing/Faults.h"
 
 #include <cerrno>
 #include <fcntl.h>

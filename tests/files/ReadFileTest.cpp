@@ -1,5 +1,6 @@
 // Reading files: only regular ones open, and every request is filled unless the file ends.
 #include "tests/support/FileFixture.h"
+#include "files/testing/Faults.h"
 
 #include <cerrno>
 #include <fstream>

@@ -5,6 +5,7 @@
 
 #include "files/SetCommit.h"
 #include "tests/support/StateDirectory.h"
+#include "files/testing/Faults.h"
 
 #include <cerrno>
 #include <sys/wait.h>

@@ -4,6 +4,7 @@
 #include "cli/box/ZundaBox.h"
 #include "cli/front/Front.h"
 #include "files/File.h"
+#include "files/testing/Faults.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -53,7 +54,8 @@ const std::vector<Program>& Programs()
     static const std::vector<Program> programs = {
         {"zunda-db", ZUNDA_DB, {"check", "--tolerance", "N"}},
         {"zunda-plot", ZUNDA_PLOT, {"spl", "--box", "closed", "--vb", "N", "-o", "out.png"}},
-        {"zunda-box", ZUNDA_BOX, {"--vb", "N"}},
+        // A wall, not a volume: half a litre makes a box too shallow to build.
+        {"zunda-box", ZUNDA_BOX, {"--vb", "50", "--wall", "N"}},
     };
     return programs;
 }

@@ -4,8 +4,12 @@
 #include "SpeakerFixture.h"
 
 #include "files/AtomicFile.h"
+#include "files/SetCommit.h"
+#include "files/testing/Faults.h"
 
 #include <cerrno>
+#include <iterator>
+#include <fstream>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
@@ -353,6 +357,37 @@ TEST_F(DataSafetyTest, AnInterruptedRewriteInPlaceIsFinishedAtTheNextStart)
     ASSERT_EQ(chmod(Dir().c_str(), 0755), 0);
     EXPECT_EQ(speaker->database.Count(), 4);
     EXPECT_EQ(FileBytes(), fresh);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A commit of the database with its companion files that a crash cut short after its
+// record was in place: Zunda's start finishes it, and loads the new database.
+TEST_F(DataSafetyTest, ACutShortCommitOfTheSetIsFinishedAtTheNextStart)
+{
+    const std::string fresh = RecordBytes("NOVY") + DriversCAB();
+    const std::string extras = "name,Qes\nNOVY,0.4\n";
+    WriteFile(DriversCAB());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::SetFileFaultHook([](FileOp op) {
+            if (op == FileOp::Rename)
+                _exit(3);
+            return false;
+        });
+        const files::SetFile set[] = {{Path(), fresh}, {Path() + "-extra.csv", extras}};
+        files::ReplaceSet(Path(), set);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    ASSERT_EQ(FileBytes(), DriversCAB());
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+    EXPECT_EQ(speaker->database.Count(), 4);
+    EXPECT_EQ(FileBytes(), fresh);
+    std::ifstream companion(Path() + "-extra.csv", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(companion), {}), extras);
     EXPECT_TRUE(boxes.empty());
 }
 

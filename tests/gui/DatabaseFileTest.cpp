@@ -3,6 +3,7 @@
 #include "SpeakerFixture.h"
 
 #include "core/DatabaseCodec.h"
+#include "files/testing/Faults.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/testing/Faults.h"
+#include "files/testing/Faults.h"
 
 #include <QTimer>
 

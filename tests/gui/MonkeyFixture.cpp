@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "resources/ProgramResources.h"
 #include "resources/Texts.h"
+#include "files/testing/Faults.h"
 
 #include <algorithm>
 #include <cmath>

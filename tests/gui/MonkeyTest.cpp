@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "resources/ProgramResources.h"
+#include "files/testing/Faults.h"
 
 #include <QCoreApplication>
 

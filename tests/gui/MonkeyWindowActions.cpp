@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "resources/ProgramResources.h"
 #include "resources/Texts.h"
+#include "files/testing/Faults.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>

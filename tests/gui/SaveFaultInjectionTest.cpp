@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "resources/ProgramResources.h"
 #include "speaker/SpeakerWindow.h"
+#include "files/testing/Faults.h"
 
 #include <cstdio>
 #include <cstring>

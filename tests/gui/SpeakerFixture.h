@@ -11,6 +11,7 @@
 #include "resources/Texts.h"
 #include "speaker/DatabaseFile.h"
 #include "speaker/SpeakerWindow.h"
+#include "files/testing/Faults.h"
 
 #include <algorithm>
 #include <cctype>

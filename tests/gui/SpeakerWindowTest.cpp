@@ -6,6 +6,7 @@
 
 #include "core/NumberText.h"
 #include "platform/Canvas.h"
+#include "files/testing/Faults.h"
 
 #include <QPalette>
 

@@ -30,7 +30,7 @@ protected:
         return *PlotTest::DatabaseBytes() + RecordBytes("NO LIMITS", 30, 0.35f, 50, 0, 90, 6, 8, 200, 0)
             // Values the speaker window never takes, as a database may hold them.
             + RecordBytes("HUGE FS", 3e38f) + RecordBytes("NO ZNOM", 30, 0.35f, 50, 60, 90, 6, 0)
-            + RecordBytes("LOUD", 30, 0.35f, 50, 60, 150);
+            + RecordBytes("LOUD", 30, 0.35f, 50, 60, 150) + RecordBytes("LOW QTS", 40, 0.2f, 30);
     }
 };
 
@@ -77,7 +77,8 @@ TEST_F(EngineTest, TheTableHoldsEveryQuantityOfEveryDesign)
               std::string::npos);
     EXPECT_EQ(csv[3], (std::vector<std::string>{"design", "f_Hz", "spl_dB", "excursion_mm",
                                                 "vent_speed_m_s", "group_delay_ms", "max_power_W",
-                                                "max_spl_dB", "limit"}));
+                                                "max_spl_dB", "limit", "pr_excursion_mm",
+                                                "rear_vent_speed_m_s"}));
     // The f3 of each "#" line is where that design's own rows pass the passband less 3 dB
     // (95 dB/1W/1m at 1 W), between two rows.
     for (int d = 0; d < 3; ++d) {
@@ -100,7 +101,7 @@ TEST_F(EngineTest, TheTableHoldsEveryQuantityOfEveryDesign)
     }
     // Each row: a vent speed for the vented boxes only, a limit named where a value binds.
     for (std::size_t r = 4; r < csv.size(); ++r) {
-        ASSERT_EQ(csv[r].size(), 9u) << r;
+        ASSERT_EQ(csv[r].size(), 11u) << r;
         EXPECT_EQ(csv[r][4].empty(), r >= 4 + 600) << r;
         EXPECT_TRUE(csv[r][8] == "xmax" || csv[r][8] == "pmax" || csv[r][8] == "vent") << r;
         // The level at the most the driver can take: the drive at 1 W moved by 10 log P.
@@ -253,6 +254,39 @@ struct Refused {
     const char* message;
 };
 
+// The vent length for the end condition chosen, and its first pipe resonance, by hand:
+// 24 cm2 tuning 50 l to 30 Hz is 29831 * 24 / (900 * 50) = 15.909867 cm of acoustic
+// length, c / 2L = 34317.35 / 31.819733 = 1078.5 Hz.
+TEST_F(EngineTest, VentEndsAndThePipeResonance)
+{
+    const PlotRun run = Run({"spl", "--driver", "BETA 10", "--box", "vented", "--vb", "50", "--fb", "30", "--sb",
+                             "24", "--vent-ends", "free", "--design", "vent-ends=flanged,label=flanged",
+                             "--design", "vent-ends=zunda,label=zunda", "--points", "20", "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lengthOf = [&](const std::string& label, const char* ends) {
+        const std::size_t line = run.out.find("# design " + label + ":");
+        const std::size_t at = run.out.find("length ", line) + 7;
+        EXPECT_EQ(run.out.substr(run.out.find(" cm (", at) + 5, std::strlen(ends)), ends) << label;
+        const std::size_t resonance = run.out.find("pipe resonance ", at) + 15;
+        EXPECT_NEAR(Cell(run.out.substr(resonance, run.out.find(' ', resonance) - resonance)), 1078.5, 0.05) << label;
+        return Cell(run.out.substr(at, run.out.find(' ', at) - at));
+    };
+    EXPECT_NEAR(lengthOf("vented 50 l fb 30 Hz", "free ends"), 15.909867 - 3.390265, 1e-5);
+    EXPECT_NEAR(lengthOf("flanged", "flanged ends"), 15.909867 - 4.692233, 1e-5);
+    EXPECT_NEAR(lengthOf("zunda", "zunda ends"), 15.909867 - 4.458071, 1e-5);
+    EXPECT_EQ(run.err.find("pipe resonance"), std::string::npos) << run.err;
+
+    // 150 cm2 tuning 10.25 l to 100 Hz: 29831 * 150 / (10000 * 10.25) = 43.655 cm, 393.05 Hz
+    // under 400; flanged ends leave 31.92 cm of vent, 4.79 l of air in the box.
+    const PlotRun low = Run({"spl", "--driver", "BETA 10", "--box", "vented", "--vb", "10.25", "--fb", "100", "--sb",
+                             "150", "--vent-ends", "flanged", "-o", "low.png"});
+    ASSERT_EQ(low.exitCode, 0) << low.err;
+    EXPECT_NE(low.err.find("zunda-plot: warning: vented 10.25 l fb 100 Hz: the vent's first pipe resonance, 393.05"),
+              std::string::npos)
+        << low.err;
+    EXPECT_NE(low.err.find("is below four times the tuning"), std::string::npos) << low.err;
+}
+
 TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
 {
     const Refused refused[] = {
@@ -264,8 +298,10 @@ TEST_F(EngineTest, BadDesignsAreUsageErrorsAndWriteNothing)
         {{"spl", "--box", "vented", "--vb", "30"}, "needs its tuning"},
         {{"spl", "--box", "closed", "--vb", "30", "--fb", "40"}, "--fb belongs to a vented box"},
         {{"max-spl", "--box", "closed", "--vb", "30", "--vent-limit", "20"}, "--vent-limit belongs to a vented box"},
+        {{"spl", "--box", "closed", "--vb", "30", "--vent-ends", "free"}, "--vent-ends belongs to a vented box"},
+        {{"spl", "--box", "vented", "--vb", "30", "--fb", "40", "--vent-ends", "open"}, "--vent-ends takes zunda, flanged"},
         {{"max-spl", "--box", "vented", "--vb", "30", "--fb", "40", "--vent-limit", "0"}, "--vent-limit takes a positive"},
-        {{"spl", "--box", "cube", "--vb", "30"}, "--box takes closed, vented or free-air"},
+        {{"spl", "--box", "cube", "--vb", "30"}, "--box takes closed, vented, passive-radiator, bandpass4, bandpass6 or free-air"},
         {{"spl", "--box", "free-air"}, "has an impedance and no response"},
         {{"spl", "--box", "closed", "--vb", "30", "--design", "box=free-air"}, "has an impedance and no response"},
         {{"impedance", "--box", "free-air", "--vb", "30"}, "--vb belongs to a box"},
@@ -431,6 +467,29 @@ TEST_F(EngineTest, WattsIntoReAndTheCoilInTheResponse)
     ASSERT_EQ(c.size(), a.size());
     for (std::size_t r = 2; r < a.size(); ++r)
         EXPECT_EQ(c[r], a[r]) << r;
+}
+
+TEST_F(EngineTest, TheHashLineSaysWhereTheResponseSagsUnderMinus3dB)
+{
+    // fs 40 Hz, Qts 0.2, Vas 30 l in 10 l at 53 Hz: the response dips under -3 dB above the
+    // tuning, comes back and falls. f3 stays the highest crossing; the sag is said beside it.
+    const PlotRun sag = Run({"spl", "--driver", "LOW QTS", "--box", "vented", "--vb", "10", "--fb", "53", "--sb",
+                             "10", "-o", "-"});
+    ASSERT_EQ(sag.exitCode, 0) << sag.err;
+    const std::string line = sag.out.substr(0, sag.out.find('\n'));
+    const auto value = [&](const std::string& key) {
+        const std::size_t at = line.find(key + "=");
+        return at == std::string::npos ? NAN : Cell(line.substr(at + key.size() + 1, line.find(' ', at) - at - key.size() - 1));
+    };
+    EXPECT_GT(value("f3_Hz"), 100) << line;
+    EXPECT_LT(value("sag_dB"), -3) << line;
+    EXPECT_GT(value("sag_dB"), -3.5) << line;
+    EXPECT_GT(value("sag_Hz"), 53) << line;
+    EXPECT_LT(value("sag_Hz"), value("f3_Hz")) << line;
+    // A box that falls once says nothing of a sag.
+    const PlotRun plain = Run({"spl", "--driver", "LOW QTS", "--box", "closed", "--vb", "10", "-o", "-"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("sag_dB"), std::string::npos);
 }
 
 } // namespace

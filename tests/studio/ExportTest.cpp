@@ -27,7 +27,8 @@ std::vector<StudioDesign> TwoDesigns()
 {
     StudioDesign vented = NewDesign(0);
     vented.driver = "ALPHA 8";
-    vented.settings = {{"box", "vented"}, {"vb", "30"}, {"fb", "38"}, {"sb", "40"}, {"power", "5"}};
+    // A vent zunda-box can build in a box of 30 l: one of 40 cm2 would end too near the back.
+    vented.settings = {{"box", "vented"}, {"vb", "30"}, {"fb", "38"}, {"sb", "24"}, {"power", "5"}};
     StudioDesign closed = NewDesign(1);
     closed.driver = "ALPHA 8";
     closed.label = "sealed";
@@ -95,25 +96,37 @@ TEST_F(StudioTest, TheBoxPanelAndItsFilesAreZundaBoxsOwn)
     const QStringList arguments{QStringLiteral("zunda-box"), QStringLiteral("--db"), QString::fromStdString(Path("data.z20")),
                                 QStringLiteral("--driver"), QStringLiteral("ALPHA 8"), QStringLiteral("--box"),
                                 QStringLiteral("vented"), QStringLiteral("--vb"), QStringLiteral("30"),
-                                QStringLiteral("--fb"), QStringLiteral("38"), QStringLiteral("--sb"), QStringLiteral("40")};
+                                QStringLiteral("--fb"), QStringLiteral("38"), QStringLiteral("--sb"), QStringLiteral("24")};
     std::ostringstream out, err;
     ASSERT_EQ(RunZundaBox(arguments, out, err), 0) << err.str();
     QTRY_COMPARE(window->Box()->Report(), QString::fromStdString(out.str() + err.str()));
     EXPECT_FALSE(window->Box()->Drawing().isNull());
     EXPECT_NE(out.str().find("30"), std::string::npos);
 
-    for (const char* extension : {"svg", "scad", "csv"}) {
+    for (const char* extension : {"svg", "scad", "csv", "dxf"}) {
         const std::string mine = Path(std::string("studio-box.") + extension);
         const std::string theirs = Path(std::string("box.") + extension);
         QString error;
         ASSERT_TRUE(window->Export(QStringLiteral("box"), QString::fromStdString(mine), error)) << error.toStdString();
         std::ostringstream o, e;
         ASSERT_EQ(RunZundaBox(QStringList(arguments) << QStringLiteral("-o") << QString::fromStdString(theirs), o, e), 0);
-        EXPECT_EQ(Read(mine), Read(theirs)) << extension;
+        if (std::string(extension) == "dxf") {
+            // dxflib writes a handle of its own that differs from run to run in the
+            // dimension style; the drawing itself, the entities, is the same.
+            const auto Entities = [](const std::string& text) {
+                const std::size_t start = text.find("ENTITIES");
+                return start == std::string::npos ? std::string() : text.substr(start, text.find("ENDSEC", start) - start);
+            };
+            EXPECT_FALSE(Entities(Read(mine)).empty());
+            EXPECT_EQ(Entities(Read(mine)), Entities(Read(theirs)));
+        } else
+            EXPECT_EQ(Read(mine), Read(theirs)) << extension;
     }
     // The other design is a closed box of its own.
     window->Document().SetCurrent(1);
-    QTRY_VERIFY(window->Box()->Report().contains(QLatin1String("12")));
+    // Waits for the closed box's own report: the vented one may hold a 12 of its own.
+    QTRY_VERIFY(window->Box()->Report().contains(QLatin1String("Closed box")));
+    EXPECT_TRUE(window->Box()->Report().contains(QLatin1String("12.00 l")));
     EXPECT_FALSE(window->Box()->Report().contains(QLatin1String("vent")));
 }
 
@@ -166,4 +179,19 @@ TEST_F(StudioTest, F5ReadsWhatZundaDbWroteSince)
     EXPECT_EQ(window->Drivers()->ExtraField(Extra::Qes)->text(), QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("5"));
     ASSERT_FALSE(window->Worked()[0].result.impedance.empty());
     EXPECT_NE(std::abs(window->Worked()[0].result.impedance[0]), oldPeak);
+}
+
+TEST_F(StudioTest, ADriverNamedByItsSourcesFullNameIsTheOneZundaPlotFinds)
+{
+    StudioDesign design = TwoDesigns()[0];
+    design.driver = "alphaphon studio woofer 8";
+    window->Document().Reset({design});
+    ASSERT_TRUE(window->Worked()[0].ok) << window->Worked()[0].problem;
+    EXPECT_EQ(window->Worked()[0].result.driverName, "ALPHA 8");
+    const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 202u);
+    for (std::size_t i = 0; i < 200; ++i)
+        EXPECT_EQ(window->Worked()[0].result.points[i].spl, Cell(rows[2 + i][2])) << i;
 }

@@ -51,14 +51,15 @@ std::vector<StudioDesign> SampleDesigns()
 {
     StudioDesign closed = NewDesign(0);
     closed.driver = "BETA 10";
-    closed.settings = {{"box", "closed"}, {"vb", "22.5"}, {"voltage", "2.83"}, {"highpass", "18:0.5"},
-                       {"highpass", "25"}};
+    closed.settings = {{"box", "closed"}, {"vb", "22.5"},         {"qa", "5"},         {"voltage", "2.83"},
+                       {"space", "quarter"}, {"highpass", "18:0.5"}, {"highpass", "25"}};
     StudioDesign vented = NewDesign(1);
     vented.driver = "ALPHA 8";
     vented.label = "ported, \"quoted\" ü";
     vented.colour = QColor(12, 34, 56);
     vented.settings = {{"box", "vented"}, {"vb", "40"}, {"fb", "32"}, {"vent-diameter", "7.5"}, {"vents", "2"},
-                       {"ql", "7"}, {"vent-limit", "20"}, {"power", "10"}, {"lt", "40:0.9:25:0.707"}};
+                       {"ql", "7"}, {"vent-limit", "20"}, {"power", "10"}, {"drive-into", "re"},
+                       {"electrical", "full"}, {"lt", "40:0.9:25:0.707"}, {"room", "5x4x2.5"}};
     return {closed, vented};
 }
 

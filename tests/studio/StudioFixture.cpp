@@ -49,10 +49,11 @@ void StudioTest::SetUp()
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     // Made-up drivers of the sizes the tests need; ALPHA 8 has the extended values its
-    // impedance takes, and a longer name in its source.
+    // impedance takes, and a longer name in its source; one name is in small letters.
     Put(Path("data.z20"), RecordBytes("BETA 10", 35, 0.45f, 60, 60, 95, 5.6f, 8, 330, 4)
                               + RecordBytes("ALPHA 8", 42, 0.38f, 25, 40, 89, 5.8f, 8, 220, 3.5f)
-                              + RecordBytes("ZETA HIGHQ", 50, 0.8f, 40, 30, 88, 6, 8, 200, 2));
+                              + RecordBytes("ZETA HIGHQ", 50, 0.8f, 40, 30, 88, 6, 8, 200, 2)
+                              + RecordBytes("delta 5", 60, 0.5f, 8, 20, 86, 3.2f, 4, 90, 2.5f));
     Put(Path("data.z20-names.csv"), "name,source_name\nALPHA 8,Alphaphon Studio Woofer 8\n");
     Put(Path("data.z20-extra.csv"), "name,Qes,Qms,Re,Le\nALPHA 8,0.42,4.1,5.8,0.6\n");
     QSettings::setDefaultFormat(QSettings::IniFormat);

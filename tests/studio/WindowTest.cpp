@@ -59,6 +59,14 @@ QCheckBox* Check(StudioWindow& w, const char* name)
     return nullptr;
 }
 
+/// Clicks a check box on its box, where a click toggles it (the row beside its text does
+/// not).
+void Toggle(QCheckBox* check)
+{
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->height() / 2, check->height() / 2));
+}
+
 QComboBox* Combo(StudioWindow& w, const char* name)
 {
     for (QComboBox* combo : w.Editor()->findChildren<QComboBox*>())
@@ -118,7 +126,7 @@ TEST_F(StudioTest, SearchNarrowsOverNamesAndSourceNamesAndAClickChoosesTheDriver
     struct {
         const char* typed;
         QStringList shown;
-    } cases[] = {{"", {"BETA 10", "ALPHA 8", "ZETA HIGHQ"}},
+    } cases[] = {{"", {"ALPHA 8", "BETA 10", "delta 5", "ZETA HIGHQ"}}, // sorted, letter case aside
                  {"eta", {"BETA 10", "ZETA HIGHQ"}},
                  {"studio woof", {"ALPHA 8"}},  // only in the source's full name
                  {"HIGHq", {"ZETA HIGHQ"}},
@@ -158,10 +166,22 @@ TEST_F(StudioTest, ThePlottedPointsOfEveryGraphAreTheEnginesTable)
         {"closed with a high-pass",
          [](StudioWindow& w) {
              TypeValue(Spin(w, "Net volume in litres"), QStringLiteral("15"));
-             QTest::mouseClick(Check(w, "First high-pass filter"), Qt::LeftButton);
+             Toggle(Check(w, "First high-pass filter"));
              TypeValue(Spin(w, "First high-pass frequency in Hz"), QStringLiteral("25"));
          },
          "driver=ALPHA 8,box=closed,vb=15,power=1,highpass=25:0.707"},
+        {"closed, absorbing, in a corner, watts into Re, the coil's inductance left out",
+         [](StudioWindow& w) {
+             Toggle(Check(w, "Absorption losses of a closed box"));
+             TypeValue(Spin(w, "Absorption Q"), QStringLiteral("5"));
+             QComboBox* space = Combo(w, "Radiation space");
+             space->setFocus();
+             QTest::keyClick(space, Qt::Key_End);
+             QComboBox* drive = Combo(w, "Drive given as");
+             drive->setFocus();
+             QTest::keyClick(drive, Qt::Key_End);
+         },
+         "driver=ALPHA 8,box=closed,vb=20,qa=5,power=1,drive-into=re,space=eighth"},
         {"free air",
          [](StudioWindow& w) {
              QComboBox* box = Combo(w, "Box type");
@@ -443,7 +463,7 @@ TEST_F(StudioTest, TheMoreFieldTakesOnlyEngineSettingsTheOtherFieldsLeaveOpen)
     ClickDriver(*window, QStringLiteral("BETA 10"));
     const StudioDesign before = window->Document().Designs()[0];
     QLineEdit* more = window->Editor()->MoreField();
-    for (const char* typed : {"vb=30", "frobnicate=1", "box", "label=x", "driver=ALPHA 8"}) {
+    for (const char* typed : {"vb=30", "frobnicate=1", "box", "label=x", "driver=ALPHA 8", "room=big"}) {
         more->setFocus();
         QTest::keyClick(more, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(more, QString::fromLatin1(typed));
@@ -452,6 +472,25 @@ TEST_F(StudioTest, TheMoreFieldTakesOnlyEngineSettingsTheOtherFieldsLeaveOpen)
         EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty()) << typed;
         window->statusBar()->clearMessage();
     }
+    // A setting of the engine that no field sets goes in, and the curve is zunda-plot's.
+    const double before100 = window->Worked()[0].result.points[100].spl;
+    QTest::keyClick(more, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(more, QStringLiteral("room=5x4x2.5, temperature=30"));
+    QTest::keyClick(more, Qt::Key_Return);
+    const StudioDesign& design = window->Document().Designs()[0];
+    EXPECT_EQ(design.Setting("room"), std::optional<std::string>("5x4x2.5"));
+    EXPECT_EQ(design.Setting("temperature"), std::optional<std::string>("30"));
+    EXPECT_NE(window->Worked()[0].result.points[100].spl, before100);
+    const CommandRun run = Plot({"spl", "--design", DesignArgument(design), "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 202u);
+    for (std::size_t i = 0; i < 200; ++i)
+        EXPECT_EQ(window->Worked()[0].result.points[i].spl, Cell(rows[2 + i][2])) << i;
+    // Shown again as it was typed, with what the fields hold beside it.
+    window->Document().Add(NewDesign(1));
+    window->Document().SetCurrent(0);
+    EXPECT_EQ(more->text(), QStringLiteral("room=5x4x2.5,temperature=30"));
 }
 
 TEST_F(StudioTest, EveryMnemonicOfTheWindowIsItsOwn)

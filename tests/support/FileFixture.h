@@ -4,6 +4,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/ReadFile.h"
+#include "files/testing/Faults.h"
 
 #include <gtest/gtest.h>
 

@@ -510,4 +510,28 @@ TEST(DriverArrays, AnIsobaricPairInHalfTheBoxIsOneDriver)
     }
 }
 
+TEST(DriverArrays, DualVoiceCoilsDifferOnlyInTheImpedance)
+{
+    Design base = BaseDesign(30, 0.38, 120);
+    base.box = {BoxKind::Closed, 60, 0, 0, 1, inf};
+    const VoiceCoil coil{3.0, 0.4}; // each coil's
+    const Suspension s{0.45, 2.4, 30};
+    const std::complex<double> one = ClosedBoxImpedance(70, coil, s, 120, 60);
+    for (Wiring wiring : {Wiring::Parallel, Wiring::Series}) {
+        Design dvc = base;
+        dvc.drivers.dualCoil = true;
+        dvc.drivers.coilWiring = wiring;
+        dvc.driver = ArrayDriver(base.driver, dvc.drivers);
+        // Re/2 and Bl in parallel, 2 Re and 2 Bl in series: the coil's impedance halved or
+        // doubled, the response at the same power unchanged.
+        const double k = wiring == Wiring::Parallel ? 0.5 : 2.0;
+        EXPECT_DOUBLE_EQ(dvc.driver.Znom, 8 * k);
+        EXPECT_NEAR(std::abs(DesignImpedance(70, coil, s, dvc) - k * one), 0, 1e-12 * std::abs(one));
+        for (double f : {15.0, 50.0, 400.0}) {
+            EXPECT_EQ(Simulate(dvc, {f})[0].spl, Simulate(base, {f})[0].spl) << f;
+            EXPECT_EQ(Simulate(dvc, {f})[0].excursion, Simulate(base, {f})[0].excursion) << f;
+        }
+    }
+}
+
 } // namespace

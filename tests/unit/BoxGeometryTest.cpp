@@ -43,12 +43,20 @@ BoxInput Outer(BoxInput input, std::optional<double> width, std::optional<double
     return input;
 }
 
-bool Warns(const BoxPlan& plan, const std::string& words)
+const Misfit* MisfitWith(const BoxPlan& plan, const std::string& words)
 {
-    for (const std::string& warning : plan.warnings)
-        if (warning.find(words) != std::string::npos)
-            return true;
-    return false;
+    for (const Misfit& misfit : plan.misfits)
+        if (misfit.reason.find(words) != std::string::npos)
+            return &misfit;
+    return nullptr;
+}
+
+std::string Reasons(const BoxPlan& plan)
+{
+    std::string text;
+    for (const Misfit& misfit : plan.misfits)
+        text += misfit.reason + "\n";
+    return text;
 }
 
 struct GeometryCase {
@@ -56,36 +64,39 @@ struct GeometryCase {
     BoxInput input;
     double gross;             ///< l, by hand
     Size3 inner;              ///< mm, by hand
-    const char* warning;      ///< words of the one warning expected, or nullptr for none
+    const char* misfit;       ///< words of the one misfit expected, or nullptr for none
+    double outerAtLeast;      ///< mm, the size it names
 };
 
 // Every row worked out by hand (W H D the inner sizes, t = 18 mm unless stated).
 const GeometryCase geometryCases[] = {
     // 50 l, golden inside: W^3 * 1.618 * 0.618 = 50e6 mm3, W = (50e6 / 0.999924)^(1/3).
-    {"golden 50 l", Net(50), 50, {368.412483, 596.091398, 227.678915}, nullptr},
+    {"golden 50 l", Net(50), 50, {368.412483, 596.091398, 227.678915}, nullptr, 0},
     // Outer width 300: W = 264, H = 1.618 s, D = 0.618 s with s^2 = 50e6 / (264 * 0.999924).
-    {"width 300", Outer(Net(50), 300), 50, {264, 704.170877, 268.960199}, nullptr},
+    {"width 300", Outer(Net(50), 300), 50, {264, 704.170877, 268.960199}, nullptr, 0},
     // Outer width 300 and height 500: D = 50e6 / (264 * 464).
-    {"width and height", Outer(Net(50), 300, 500), 50, {264, 464, 408.176594}, nullptr},
+    {"width and height", Outer(Net(50), 300, 500), 50, {264, 464, 408.176594}, nullptr, 0},
     // Slot 200 x 50, 300 long: 282 mm behind the front, shelf and divider make the
     // section 218 x 68: 218 * 68 * 282 = 4 180 368 mm3 added to the 50 l.
     {"slot vent", WithSlot(Outer(Net(50), {}, 500, 400), 200, 50, 300), 54.180368,
-     {54.180368e6 / (464 * 364), 464, 364}, nullptr},
+     {54.180368e6 / (464 * 364), 464, 364}, nullptr, 0},
     // Two tubes of 50 mm, 3 mm wall, 150 long: 2 * pi * 28^2 * 132 = 650 234 mm3.
     {"two tubes", WithTube(Outer(Net(40), 400, 500), 2, 50, 150), 40.650234,
-     {364, 464, 40.650234e6 / (364 * 464)}, nullptr},
-    // Cut-out 300 + margin 20 = 320 > 264 inside a 300 wide box.
+     {364, 464, 40.650234e6 / (364 * 464)}, nullptr, 0},
+    // Cut-out 300 and a margin of 20 either side need 340 inside, 376 outside; a 300 wide
+    // box has 264.
     {"driver too wide", [] { BoxInput s = Outer(Net(50), 300); s.cutout = 300; return s; }(), 50,
-     {264, 704.170877, 268.960199}, "the driver does not fit the front"},
-    // A 600 mm tube reaches 582 mm behind the front of a box 227.7 mm deep inside.
+     {264, 704.170877, 268.960199}, "a 300 mm cut-out needs an inner width of at least 340 mm", 376},
+    // A 600 mm tube reaches 582 mm behind the front and keeps its 50 mm diameter free: 632
+    // inside, 668 outside, in a box 227.7 mm deep inside.
     {"vent longer than depth", WithTube(Net(50), 1, 50, 600), 50 + std::numbers::pi * 28 * 28 * 582 / 1e6,
-     {}, "the vent does not fit the depth"},
+     {}, "an inner depth of at least 632 mm", 668},
     // 5 % bracing of the gross volume beside 1.5 l of driver and 2 l of fixed bracing:
     // (50 + 1.5 + 2) / 0.95 with inner W 300, H 400 fixed outside 336, 436.
     {"bracing share",
      [] { BoxInput s = Outer(Net(50), 336, 436); s.driverDisplacement = 1.5; s.bracing = 2;
           s.bracingShare = 0.05; return s; }(),
-     56.315789, {300, 400, 56.315789e6 / (300 * 400)}, nullptr},
+     56.315789, {300, 400, 56.315789e6 / (300 * 400)}, nullptr, 0},
 };
 
 TEST(BoxGeometryTest, VolumesAndSizesAgreeWithHandComputations)
@@ -106,11 +117,12 @@ TEST(BoxGeometryTest, VolumesAndSizesAgreeWithHandComputations)
         }
         EXPECT_DOUBLE_EQ(plan->outer.width, plan->inner.width + 2 * row.input.wall);
         EXPECT_DOUBLE_EQ(plan->outer.depth, plan->inner.depth + 2 * row.input.wall);
-        if (row.warning) {
-            ASSERT_EQ(plan->warnings.size(), 1u);
-            EXPECT_TRUE(Warns(*plan, row.warning)) << plan->warnings.front();
+        if (row.misfit) {
+            ASSERT_EQ(plan->misfits.size(), 1u) << Reasons(*plan);
+            EXPECT_TRUE(MisfitWith(*plan, row.misfit)) << Reasons(*plan);
+            EXPECT_EQ(plan->misfits.front().outerAtLeast, row.outerAtLeast);
         } else {
-            EXPECT_TRUE(plan->warnings.empty()) << plan->warnings.front();
+            EXPECT_TRUE(plan->misfits.empty()) << Reasons(*plan);
         }
     }
 }
@@ -195,36 +207,187 @@ TEST(BoxGeometryTest, SlotPartsAndTubesInTheCutList)
     ASSERT_EQ(tubes->cutList.back().part, "vent tube");
     EXPECT_EQ(tubes->cutList.back().count, 2);
     EXPECT_EQ(tubes->cutList.back().length, 150);
+    EXPECT_EQ(tubes->cutList.back().kind, PartKind::Tube);
+    EXPECT_EQ(tubes->cutList.front().kind, PartKind::Board);
     // Two 56 mm tubes 20 mm apart, centred: centres 38 mm either side of the middle, and
-    // 18 + (56 + 20) / 2 = 56 mm above the bottom edge.
+    // their edges the margin above the bottom's inner face: 18 + 20 + 28 = 66 mm above the
+    // bottom edge.
     ASSERT_EQ(tubes->tubeHoles.size(), 2u);
     EXPECT_NEAR(tubes->tubeHoles[0].x, 200 - 38, 1e-9);
     EXPECT_NEAR(tubes->tubeHoles[1].x, 200 + 38, 1e-9);
-    EXPECT_NEAR(tubes->tubeHoles[0].y, 500 - 56, 1e-9);
+    EXPECT_NEAR(tubes->tubeHoles[0].y, 500 - 66, 1e-9);
     EXPECT_EQ(tubes->tubeHoles[0].diameter, 56);
+    // The same holes on the front panel itself, which covers the whole front here.
+    const PlacedPanel* front = FindPanel(*tubes, "front");
+    ASSERT_EQ(front->holes.size(), 2u);
+    EXPECT_EQ(front->holes[1].name, "vent tube");
+    EXPECT_NEAR(front->holes[1].x, 238, 1e-9);
+    EXPECT_NEAR(front->holes[1].y, 434, 1e-9);
 }
 
-TEST(BoxGeometryTest, CrowdedFrontsAreReported)
+// What does not fit names the one outer size that would make it fit, worked out by hand
+// (t = 18, margin 20).
+TEST(BoxGeometryTest, MisfitsNameWhatWouldFit)
 {
     struct Row {
         const char* name;
         BoxInput input;
-        const char* warning;
+        const char* words;
+        int axis;
+        double outerAtLeast;
     };
-    BoxInput tall = WithTube(Outer(Net(30), 400, 400), 1, 100, 150);
-    tall.cutout = 300; // 320 + 126 needed, 364 inside
+    const auto with = [](BoxInput input, auto change) {
+        change(input);
+        return input;
+    };
     const Row rows[] = {
-        {"driver over vent", tall, "driver and vent do not both fit"},
-        {"tubes across", WithTube(Outer(Net(30), 200, 400), 3, 50, 150), "vent tubes need"},
-        {"slot across", WithSlot(Outer(Net(30), 200, 400), 160, 40, 150), "the slot and its divider"},
-        {"short vent", WithTube(Net(30), 1, 50, 10), "shorter than the front is thick"},
+        // Margin, cut-out, margin, tube, margin: 20 + 300 + 20 + 106 + 20 = 466 inside, 502
+        // outside.
+        {"driver over vent", with(WithTube(Outer(Net(30), 400, 400), 1, 100, 100), [](BoxInput& s) { s.cutout = 300; }),
+         "a 300 mm cut-out with a vent tube of 106 mm outside below needs an inner height of at least 466 mm", 1, 502},
+        // 3 * 56 + 4 * 20 = 248 inside: 284 outside.
+        {"tubes across", WithTube(Outer(Net(30), 200, 400), 3, 50, 150),
+         "a row of 3 vent tubes of 56 mm outside needs an inner width of at least 248 mm", 0, 284},
+        // 160 + 18 = 178 inside: 214 outside.
+        {"slot across", WithSlot(Outer(Net(30), 200, 400), 160, 40, 150), "a slot of 160 mm and its divider need", 0, 214},
+        // A 300 mm high slot under an 18 mm shelf: 318 inside, 354 outside.
+        {"slot above the top", WithSlot(Outer(Net(40), {}, 250), 30, 300, 200), "an inner height of at least 318 mm", 1, 354},
+        // The cut-out alone: 250 + 2 * 20 = 290 inside, 326 outside.
+        {"cut-out too high", with(Outer(Net(20), {}, 200), [](BoxInput& s) { s.cutout = 250; }),
+         "a 250 mm cut-out needs an inner height of at least 290 mm", 1, 326},
+        // Off centre by 60: 200 + 40 + 120 = 360 inside, 396 outside.
+        {"driver off centre", with(Outer(Net(30), 350, 500), [](BoxInput& s) { s.cutout = 200; s.driverOffset = {-60, 0}; }),
+         "a 200 mm cut-out 60 mm off the centre line needs an inner width of at least 360 mm", 0, 396},
+        // Three drivers of 150 in a column: 3 * 150 + 4 * 20 = 530 inside, 566 outside.
+        {"three drivers", with(Outer(Net(30), 300, 400), [](BoxInput& s) { s.cutout = 150; s.drivers = 3; }),
+         "3 cut-outs of 150 mm one above the other need an inner height of at least 530 mm", 1, 566},
+        // 250 mm deep from the front's outer face, 36 of it the front: 214 inside, and with
+        // the 18 mm back 268 outside.
+        {"driver too deep", with(Outer(Net(10), 300, 300), [](BoxInput& s) { s.driverDepth = 250; s.frontWall = 36; }),
+         "a driver 250 mm deep behind a front of 36 mm needs an inner depth of at least 214 mm", 2, 268},
+        {"short vent", WithTube(Net(30), 1, 50, 10), "shorter than the 18 mm panel it passes through", -1, 0},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         std::string error;
         const std::optional<BoxPlan> plan = PlanBox(row.input, error);
-        ASSERT_TRUE(plan) << row.name << ": " << error;
-        EXPECT_TRUE(Warns(*plan, row.warning)) << row.name;
+        ASSERT_TRUE(plan) << error;
+        const Misfit* misfit = MisfitWith(*plan, row.words);
+        ASSERT_TRUE(misfit) << Reasons(*plan);
+        EXPECT_EQ(misfit->axis, row.axis);
+        EXPECT_EQ(misfit->outerAtLeast, row.outerAtLeast);
+        // The size it names, in place of the one given, mends this misfit. (With the volume
+        // fixed, a larger size can shrink another enough for a misfit of its own.)
+        if (row.axis < 0 || !row.input.outer[row.axis])
+            continue;
+        BoxInput bigger = row.input;
+        bigger.outer[row.axis] = row.outerAtLeast;
+        const std::optional<BoxPlan> fits = PlanBox(bigger, error);
+        ASSERT_TRUE(fits) << error;
+        EXPECT_FALSE(MisfitWith(*fits, row.words)) << Reasons(*fits);
     }
+}
+
+/// Every hole of every panel at least the margin inside the inner faces of the walls (a
+/// slot flush with the bottom and the side it lies against) and from every other hole.
+void ExpectHolesClear(const BoxPlan& plan)
+{
+    struct Box {
+        double left, top, right, bottom;
+        bool round;
+    };
+    const double t = plan.wall, m = plan.margin;
+    for (const PlacedPanel& panel : plan.panels) {
+        std::vector<Box> boxes;
+        const double faceLeft = panel.origin[0], faceTop = plan.outer.height - panel.origin[2] - panel.size[2];
+        for (const PanelHole& hole : panel.holes) {
+            const double x = faceLeft + hole.x, y = faceTop + hole.y;
+            boxes.push_back({x - hole.width / 2, y - hole.height / 2, x + hole.width / 2, y + hole.height / 2,
+                             hole.shape == HoleShape::Round});
+            const Box& b = boxes.back();
+            SCOPED_TRACE(panel.part + " " + hole.name);
+            if (b.round) {
+                EXPECT_GE(b.left, t + m - 1e-9);
+                EXPECT_GE(b.top, t + m - 1e-9);
+                EXPECT_LE(b.right, plan.outer.width - t - m + 1e-9);
+                EXPECT_LE(b.bottom, plan.outer.height - t - m + 1e-9);
+            } else {
+                EXPECT_NEAR(b.left, t, 1e-9);
+                EXPECT_NEAR(b.bottom, plan.outer.height - t, 1e-9);
+                EXPECT_LE(b.right + t, plan.outer.width - t + 1e-9);
+                EXPECT_GE(b.top - t, t - 1e-9);
+            }
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& a = boxes[i];
+                const Box& b = boxes[j];
+                if (a.round && b.round) {
+                    const double d = std::hypot((a.left + a.right - b.left - b.right) / 2,
+                                                (a.top + a.bottom - b.top - b.bottom) / 2);
+                    EXPECT_GE(d - (a.right - a.left) / 2 - (b.right - b.left) / 2, m - 1e-9);
+                } else {
+                    // A round hole above a slot and its shelf, or beside its divider.
+                    const Box& r = a.round ? a : b;
+                    const Box& slot = a.round ? b : a;
+                    EXPECT_TRUE(r.bottom + m <= slot.top - t + 1e-9 || r.left >= slot.right + t + m - 1e-9);
+                }
+            }
+    }
+}
+
+TEST(BoxGeometryTest, PlacementKeepsTheMarginEverywhere)
+{
+    const auto with = [](BoxInput input, auto change) {
+        change(input);
+        return input;
+    };
+    struct Row {
+        const char* name;
+        BoxInput input;
+    };
+    const Row rows[] = {
+        {"driver and two tubes", with(WithTube(Net(60), 2, 70, 150), [](BoxInput& s) { s.cutout = 220; })},
+        {"driver over a slot", with(WithSlot(Net(60), 150, 40, 200), [](BoxInput& s) { s.cutout = 220; })},
+        {"two drivers, off centre, a 36 mm front",
+         with(Outer(Net(60), 350), [](BoxInput& s) { s.cutout = 160; s.drivers = 2; s.driverOffset = {30, 15}; s.frontWall = 36; })},
+        {"tubes on the back", with(WithTube(Net(60), 3, 50, 150), [](BoxInput& s) { s.cutout = 220; s.vent.onBack = true; })},
+        {"slot on the back, sides joinery",
+         with(WithSlot(Net(60), 150, 40, 200), [](BoxInput& s) { s.cutout = 220; s.vent.onBack = true; s.joinery = Joinery::SidesOver; })},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        const std::optional<BoxPlan> plan = PlanBox(row.input, error);
+        ASSERT_TRUE(plan) << error;
+        ASSERT_TRUE(plan->misfits.empty()) << Reasons(*plan);
+        ExpectHolesClear(*plan);
+        const PlacedPanel* front = FindPanel(*plan, "front");
+        const PlacedPanel* back = FindPanel(*plan, "back");
+        const std::size_t drivers = row.input.cutout ? std::size_t(row.input.drivers) : 0;
+        const std::size_t vents = row.input.vent.kind == VentKind::Tube ? std::size_t(row.input.vent.count)
+            : row.input.vent.kind == VentKind::Slot                     ? 1
+                                                                        : 0;
+        EXPECT_EQ(front->holes.size(), drivers + (row.input.vent.onBack ? 0 : vents));
+        EXPECT_EQ(back->holes.size(), row.input.vent.onBack ? vents : 0);
+    }
+    // The first driver's edge is the margin below the top's inner face, the next a margin
+    // below it, both 30 mm right of the centre line and 15 mm further down.
+    std::string error;
+    const std::optional<BoxPlan> column = PlanBox(rows[2].input, error);
+    ASSERT_TRUE(column) << error;
+    const PlacedPanel* front = FindPanel(*column, "front");
+    EXPECT_NEAR(front->holes[0].y, 18 + 15 + 20 + 80, 1e-9);
+    EXPECT_NEAR(front->holes[1].y, 18 + 15 + 20 + 160 + 20 + 80, 1e-9);
+    EXPECT_NEAR(front->holes[0].x, 175 + 30, 1e-9);
+    // The thicker front takes its depth from the outside, not from the air.
+    EXPECT_EQ(front->size[1], 36);
+    EXPECT_NEAR(column->outer.depth, column->inner.depth + 36 + 18, 1e-9);
+    // A slot on the back has its shelf and divider against the back.
+    const std::optional<BoxPlan> slotBack = PlanBox(rows[4].input, error);
+    ASSERT_TRUE(slotBack) << error;
+    ASSERT_EQ(slotBack->ventPanels.size(), 2u);
+    EXPECT_NEAR(slotBack->ventPanels[0].origin[1] + slotBack->ventPanels[0].size[1], slotBack->outer.depth - 18, 1e-9);
 }
 
 TEST(BoxGeometryTest, InputThatDescribesNoBoxIsRefused)
@@ -247,6 +410,13 @@ TEST(BoxGeometryTest, InputThatDescribesNoBoxIsRefused)
         {"ratio of 0", with([](BoxInput& s) { s.ratio[1] = 0; }), "ratio"},
         {"negative width", Outer(Net(50), -300), "outer width"},
         {"width the walls fill", Outer(Net(50), 36), "leaves no room"},
+        {"inside below 50 mm", Outer(Net(5), 36.1), "the inner width comes out 0.1 mm, less than the 50.0 mm"},
+        {"walls fill the depth", with([](BoxInput& s) { s.net = 1; s.wall = 200; s.outerRatio = true; }),
+         "the inner depth comes out 5.9 mm"},
+        {"above 3 m", Net(30000), "at most 27000"},
+        {"huge net", Net(1e308), "at most 27000"},
+        {"outer above 3 m", Outer(Net(500), 100, 200), "more than the 3000.0 mm"},
+        {"vent above 3 m", WithTube(Net(50), 1, 50, 4000), "the vent comes out 4000.0 mm long"},
         {"three sizes", Outer(Net(50), 300, 400, 500), "at most two"},
         {"negative cut-out", with([](BoxInput& s) { s.cutout = -1; }), "cut-out"},
         {"all bracing", with([](BoxInput& s) { s.bracingShare = 1; }), "bracing share"},

@@ -19,6 +19,8 @@ std::string SourceNamesPath(const std::string& database);
 /// The names kept for a database; none, and true, where there is no file yet. False with
 /// a message for a file that cannot be read or is not such a table.
 bool ReadSourceNames(const std::string& database, SourceNames& names, std::string& error);
+/// The names a file at path holds, from its bytes as read; false with a message as above.
+bool ParseSourceNames(const std::string& path, std::string_view bytes, SourceNames& names, std::string& error);
 /// Takes the names of one import in: a driver stored under its source name loses its row,
 /// any other gets or replaces its own. True when anything changed.
 bool MergeSourceNames(SourceNames& names, const SourceNames& imported);

@@ -1,30 +1,45 @@
-#include "cli/db/SourceNames.h"
+#include "cli/store/SourceNames.h"
 
+#include "cli/store/BoundedRead.h"
+#include "cli/store/Store.h"
 #include "core/Csv.h"
-#include "cli/db/Fields.h"
 #include "core/SpeakerDatabase.h"
 #include "text/CodePage.h"
 
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
 
-std::string SourceNamesPath(const std::string& database) { return database + "-names.csv"; }
+namespace {
+
+bool SameWord(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+} // namespace
+
+std::string SourceNamesPath(const std::string& database) { return store::StorePaths(database).names; }
 
 bool ReadSourceNames(const std::string& database, SourceNames& names, std::string& error)
 {
     const std::string path = SourceNamesPath(database);
-    QFile file(QString::fromStdString(path));
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "cannot read " + path + ": " + file.errorString().toStdString();
-        return false;
+    std::string bytes;
+    switch (store::ReadBounded(path, store::maxCompanionBytes, "companion file", bytes, error)) {
+    case store::ReadStatus::Missing: error.clear(); return true;
+    case store::ReadStatus::Failed: return false;
+    case store::ReadStatus::Done: break;
     }
-    const QByteArray bytes = file.readAll();
+    return ParseSourceNames(path, bytes, names, error);
+}
+
+bool ParseSourceNames(const std::string& path, std::string_view bytes, SourceNames& names, std::string& error)
+{
     std::vector<CsvRow> rows;
-    if (!ParseCsv(std::string_view(bytes.constData(), std::size_t(bytes.size())), rows, error)) {
+    if (!ParseCsv(bytes, rows, error)) {
         error = path + ": " + error;
         return false;
     }
