@@ -17,16 +17,6 @@
 
 namespace {
 
-const char* const keyOrder[] = {"box",   "vb",      "fb",         "sb",       "vent-diameter", "vents",
-                                "ql",    "qa",      "vent-limit", "power",    "voltage",       "drive-into",
-                                "space", "electrical", "highpass", "lt"};
-
-int Rank(const std::string& key)
-{
-    const auto at = std::find_if(std::begin(keyOrder), std::end(keyOrder), [&](const char* k) { return key == k; });
-    return int(at - std::begin(keyOrder));
-}
-
 std::string Text(double value) { return NumberText(value); }
 
 double Read(const std::string& text, double otherwise)
@@ -69,13 +59,7 @@ Takes TakesOf(const QString& kind, const std::vector<std::pair<std::string, std:
 
 bool DesignEditor::OwnKey(const std::string& key)
 {
-    return key == "label" || key == "driver" || Rank(key) < int(std::size(keyOrder));
-}
-
-void CanonicalOrder(std::vector<std::pair<std::string, std::string>>& settings)
-{
-    std::stable_sort(settings.begin(), settings.end(),
-                     [](const auto& a, const auto& b) { return Rank(a.first) < Rank(b.first); });
+    return key == "label" || key == "driver" || IsFieldKey(key);
 }
 
 DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
