@@ -34,18 +34,24 @@ LAYERS["speaker"] = WINDOW_BASE | {"files"}
 LAYERS["shell"] = WINDOW_BASE | {"files", "speaker", "enclosure", "graphs"}
 # The studio is a window program of its own on Qt directly: it stands on the engine, the
 # companions' libraries and the files below them, never on Zunda's window layer or windows.
-LAYERS["zunda-studio"] = {"files", "text", "core", "cli", "cli/store"}
+LAYERS["zunda-studio"] = {"files", "text", "core", "cli", "cli/store", "cli/front"}
 # The store, below the companion programs in cli/, stands on the file seam, the core and
 # the text conversion alone: nothing of the programs above it, nothing of the windows.
 STORE = "cli/store"
-LAYERS[STORE] = {"files", "text", "core"}
+# The front the companion programs share (exit codes, version, usage wording, the rule for
+# an option given twice) stands on the core alone, so that every program and the store
+# can link it without the others; the store words its warnings by it.
+FRONT = "cli/front"
+LAYERS[FRONT] = {"core"}
+LAYERS[STORE] = {"files", "text", "core", FRONT}
 FOLDERS = [folder for folder in LAYERS if "/" not in folder] + ["cli", "tests", "bench", "fuzz"]
 
 
 def LayerOf(path):
     parts = path.split(os.sep)
-    if parts[:2] == STORE.split("/"):
-        return STORE
+    for sublayer in (STORE, FRONT):
+        if parts[:2] == sublayer.split("/"):
+            return sublayer
     return parts[0]
 
 # The headers in a folder's qt/ hold Qt types. The window layer and the folder itself include
@@ -80,10 +86,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 NO_QT = {"core", "files", "text"}
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z]*(?:/[^>]*)?)>', re.MULTILINE)
 
-# The front the three companion programs share stands on the core alone, so that each of
-# them, and the store beside it, can link it without the others.
-FRONT = os.path.join("cli", "front")
-FRONT_BASE = {"core", FRONT}
 
 # A companion program leaves the environment of its process as it found it: a platform or
 # a locale is passed on as an argument, never set for everything the process starts.
@@ -151,10 +153,6 @@ def main(root):
             if seam and here not in SEAM_READERS and not path.startswith(seam + os.sep):
                 faults.append(f"{path} includes {included}, {TEST_SEAMS[seam]}, which only tests/ and "
                               f"bench/ may include")
-            if (path.startswith(FRONT + os.sep)
-                    and not any(target.startswith(base + os.sep) for base in FRONT_BASE)):
-                faults.append(f"{path} includes {included}, but the front ({FRONT}/) stands on "
-                              f"core/ alone")
             target_unit = os.path.splitext(target)[0]
             if target_unit != unit:
                 edges[unit].setdefault(target_unit, f"{path} includes {included}")

@@ -43,10 +43,10 @@ CASES = [
      {"cli/front/Front.cpp": '#include "cli/front/Front.h"\n#include "core/Record.h"\n'}, []),
     ("the front includes a companion program",
      {"cli/front/Front.cpp": '#include "cli/db/Main.h"\n'},
-     ["cli/front/Front.cpp includes cli/db/Main.h, but the front (cli/front/) stands on core/ alone"]),
+     ["cli/front/Front.cpp includes cli/db/Main.h, but cli/front/ does not stand on cli/"]),
     ("the front includes the window layer",
      {"cli/front/Front.cpp": '#include "platform/Window.h"\n'},
-     ["cli/front/Front.cpp includes platform/Window.h, but the front (cli/front/) stands on core/ alone"]),
+     ["cli/front/Front.cpp includes platform/Window.h, but cli/front/ does not stand on platform/"]),
     ("a companion program sets its own environment",
      {"cli/box/Box.cpp": 'void F() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }\n'},
      ["cli/box/Box.cpp calls setenv: a companion program leaves its environment"]),
@@ -113,6 +113,8 @@ CASES = [
      {"cli/db/Main.cpp": '#include "files/testing/Faults.h"\n'},
      ["cli/db/Main.cpp includes files/testing/Faults.h, the file layer's test seam"]),
     ("a program reads the store", {"cli/db/Main.cpp": '#include "cli/store/Store.h"\n'}, []),
+    ("the store words its warnings by the front",
+     {"cli/store/Store.cpp": '#include "cli/front/Front.h"\n'}, []),
     ("the studio reads the store", {"zunda-studio/Plot.cpp": '#include "cli/store/Store.h"\n'}, []),
     ("the store reads a program of its own",
      {"cli/store/Store.cpp": '#include "cli/db/Commands.h"\n', "cli/db/Commands.h": ""},
@@ -129,6 +131,7 @@ LAYER_FILES = {
     "resources/Texts.h": "", "design/DesignWindow.h": "", "speaker/SpeakerWindow.h": "",
     "enclosure/EnclosureWindow.h": "", "graphs/GraphWindow.h": "", "shell/App.h": "",
     "zunda-studio/StudioWindow.h": "", "cli/store/Store.h": "", "files/testing/Faults.h": "",
+    "cli/front/Front.h": "",
 }
 
 

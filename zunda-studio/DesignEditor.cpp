@@ -17,16 +17,6 @@
 
 namespace {
 
-const char* const keyOrder[] = {"box",   "vb",      "fb",         "sb",       "vent-diameter", "vents",
-                                "ql",    "qa",      "vent-limit", "power",    "voltage",       "drive-into",
-                                "space", "electrical", "highpass", "lt"};
-
-int Rank(const std::string& key)
-{
-    const auto at = std::find_if(std::begin(keyOrder), std::end(keyOrder), [&](const char* k) { return key == k; });
-    return int(at - std::begin(keyOrder));
-}
-
 std::string Text(double value) { return NumberText(value); }
 
 double Read(const std::string& text, double otherwise)
@@ -46,17 +36,30 @@ QWidget* Row(std::initializer_list<QWidget*> widgets)
     return row;
 }
 
+/// Which of the fields a kind of box takes, as zunda-plot's settings belong to the kinds:
+/// a bandpass box has chambers (vr, vf in the More field) in place of one volume, and its
+/// tuning and vent only with them (without, a 4th-order one is the starting design); a
+/// passive radiator has no vent.
+struct Takes {
+    bool volume, vent, leakage, absorption;
+};
+
+Takes TakesOf(const QString& kind, const std::vector<std::pair<std::string, std::string>>& more)
+{
+    const bool closed = kind == QLatin1String("closed"), vented = kind == QLatin1String("vented");
+    const bool radiator = kind == QLatin1String("passive-radiator");
+    const bool bandpass = kind == QLatin1String("bandpass4") || kind == QLatin1String("bandpass6");
+    const bool chambers = std::any_of(more.begin(), more.end(), [](const auto& kv) {
+        return kv.first == "vr" || kv.first == "vf";
+    });
+    return {closed || vented || radiator, vented || (bandpass && chambers), vented || radiator || bandpass, closed};
+}
+
 } // namespace
 
 bool DesignEditor::OwnKey(const std::string& key)
 {
-    return key == "label" || key == "driver" || Rank(key) < int(std::size(keyOrder));
-}
-
-void CanonicalOrder(std::vector<std::pair<std::string, std::string>>& settings)
-{
-    std::stable_sort(settings.begin(), settings.end(),
-                     [](const auto& a, const auto& b) { return Rank(a.first) < Rank(b.first); });
+    return key == "label" || key == "driver" || IsFieldKey(key);
 }
 
 DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
@@ -72,6 +75,9 @@ DesignEditor::DesignEditor(QWidget* parent) : QWidget(parent)
     box->addItem(tr("Closed box"), QStringLiteral("closed"));
     box->addItem(tr("Vented box"), QStringLiteral("vented"));
     box->addItem(tr("Free air, no box"), QStringLiteral("free-air"));
+    box->addItem(tr("Passive radiator"), QStringLiteral("passive-radiator"));
+    box->addItem(tr("Bandpass, 4th order"), QStringLiteral("bandpass4"));
+    box->addItem(tr("Bandpass, 6th order"), QStringLiteral("bandpass6"));
     box->setAccessibleName(tr("Box type"));
     connect(box, &QComboBox::currentIndexChanged, this, [this] { Report(fieldBox); });
     form->addRow(tr("&Box:"), box);
@@ -286,15 +292,16 @@ void DesignEditor::Show(const StudioDesign& design)
 
 void DesignEditor::Enable()
 {
-    const bool vented = box->currentIndex() == 1;
-    vb->setEnabled(box->currentData() != QStringLiteral("free-air"));
-    for (QWidget* w : std::initializer_list<QWidget*>{fb, vent, vents, loss, ventLimit})
-        w->setEnabled(vented);
-    ventSize->setEnabled(vented && vent->currentIndex() != 0);
+    const Takes takes = TakesOf(box->currentData().toString(), moreSettings);
+    vb->setEnabled(takes.volume);
+    for (QWidget* w : std::initializer_list<QWidget*>{fb, vent, vents, ventLimit})
+        w->setEnabled(takes.vent);
+    ventSize->setEnabled(takes.vent && vent->currentIndex() != 0);
     ventSize->setSuffix(vent->currentIndex() == 2 ? tr(" cm") : tr(" cm²"));
-    ql->setEnabled(vented && loss->isChecked());
-    absorption->setEnabled(box->currentIndex() == 0);
-    qa->setEnabled(box->currentIndex() == 0 && absorption->isChecked());
+    loss->setEnabled(takes.leakage);
+    ql->setEnabled(takes.leakage && loss->isChecked());
+    absorption->setEnabled(takes.absorption);
+    qa->setEnabled(takes.absorption && absorption->isChecked());
     hp1f->setEnabled(hp1->isChecked());
     hp1q->setEnabled(hp1->isChecked());
     hp2->setEnabled(hp1->isChecked());
@@ -322,11 +329,11 @@ StudioDesign DesignEditor::FromFields() const
     d.label = label->text().trimmed().toStdString();
     auto& s = d.settings;
     s.clear();
-    const bool vented = box->currentIndex() == 1;
+    const Takes takes = TakesOf(box->currentData().toString(), moreSettings);
     s.emplace_back("box", box->currentData().toString().toStdString());
-    if (box->currentData() != QStringLiteral("free-air"))
+    if (takes.volume)
         s.emplace_back("vb", Text(vb->value()));
-    if (vented) {
+    if (takes.vent) {
         s.emplace_back("fb", Text(fb->value()));
         if (vent->currentIndex() == 1)
             s.emplace_back("sb", Text(ventSize->value()));
@@ -334,13 +341,13 @@ StudioDesign DesignEditor::FromFields() const
             s.emplace_back("vent-diameter", Text(ventSize->value()));
         if (vents->value() != 1)
             s.emplace_back("vents", std::to_string(vents->value()));
-        if (loss->isChecked())
-            s.emplace_back("ql", Text(ql->value()));
-        if (ventLimit->value() != 17.0)
-            s.emplace_back("vent-limit", Text(ventLimit->value()));
     }
-    if (box->currentIndex() == 0 && absorption->isChecked())
+    if (takes.leakage && loss->isChecked())
+        s.emplace_back("ql", Text(ql->value()));
+    if (takes.absorption && absorption->isChecked())
         s.emplace_back("qa", Text(qa->value()));
+    if (takes.vent && ventLimit->value() != 17.0)
+        s.emplace_back("vent-limit", Text(ventLimit->value()));
     s.emplace_back(driveKind->currentIndex() == 1 ? "voltage" : "power", Text(drive->value()));
     if (driveKind->currentIndex() == 2)
         s.emplace_back("drive-into", "re");

@@ -58,7 +58,3 @@ private:
     QLineEdit* more;
     std::vector<std::pair<std::string, std::string>> moreSettings;
 };
-
-/// Settings in the one order the editor and project files keep them, so that a design
-/// reads back exactly as it was written.
-void CanonicalOrder(std::vector<std::pair<std::string, std::string>>& settings);

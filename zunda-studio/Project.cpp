@@ -1,6 +1,5 @@
 #include "zunda-studio/Project.h"
 
-#include "zunda-studio/DesignEditor.h"
 #include "files/AtomicFile.h"
 #include "files/File.h"
 #include "files/ReadFile.h"

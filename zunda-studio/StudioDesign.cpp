@@ -1,5 +1,8 @@
 #include "zunda-studio/StudioDesign.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The order of zunda-plot's pictures: Zunda's own curve colours first, then others that
@@ -8,7 +11,29 @@ const QColor placeColours[maxDesigns] = {{255, 0, 0},     {0, 255, 0},     {255,
                                          {0, 255, 255},   {255, 0, 255},   {255, 255, 255},
                                          {255, 160, 0},   {128, 160, 255}};
 
+// The keys of the editor's fields, in the fields' order.
+const char* const keyOrder[] = {"box",   "vb",      "fb",         "sb",       "vent-diameter", "vents",
+                                "ql",    "qa",      "vent-limit", "power",    "voltage",       "drive-into",
+                                "space", "electrical", "highpass", "lt"};
+
+int Rank(const std::string& key)
+{
+    const auto at = std::find_if(std::begin(keyOrder), std::end(keyOrder), [&](const char* k) { return key == k; });
+    return int(at - std::begin(keyOrder));
+}
+
 } // namespace
+
+void CanonicalOrder(std::vector<std::pair<std::string, std::string>>& settings)
+{
+    std::stable_sort(settings.begin(), settings.end(),
+                     [](const auto& a, const auto& b) { return Rank(a.first) < Rank(b.first); });
+}
+
+bool IsFieldKey(const std::string& key)
+{
+    return Rank(key) < int(std::size(keyOrder));
+}
 
 std::optional<std::string> StudioDesign::Setting(const std::string& key) const
 {

@@ -40,5 +40,13 @@ QColor PlaceColour(int place);
 /// The engine's design from the settings; false with the problem in words.
 bool ToEngineDesign(const StudioDesign& design, EngineDesign& engine, std::string& problem);
 
+/// Settings in the one order the editor and project files keep them, so that a design
+/// reads back exactly as it was written: the keys of the editor's own fields in the
+/// fields' order, then the others as they came.
+void CanonicalOrder(std::vector<std::pair<std::string, std::string>>& settings);
+
+/// True for a key that one of the editor's own fields sets.
+bool IsFieldKey(const std::string& key);
+
 /// The label the window and the picture show.
 std::string ShownLabel(const StudioDesign& design);

@@ -175,8 +175,7 @@ constexpr std::string_view orphansOptions[] = {"drop"};
 
 // Every row spells out its needs in the order of Needs: write lock, the flag that turns it,
 // store, --new-file, a missing database as an empty one.
-constexpr Needs reads{false, "", false, false, false};
-constexpr Needs readsTheStore{false, "", true, false, false};
+constexpr Needs reads{false, "", true, false, false};
 constexpr Needs writes{true, "", true, false, false};
 
 const Command commands[] = {
@@ -207,7 +206,7 @@ const Command commands[] = {
      "  check [--tolerance PERCENT]\n"
      "      report every driver whose values contradict each other beyond the rounding of\n"
      "      each printed value (by more than 1 %, or PERCENT)\n",
-     checkOptions, readsTheStore, Check},
+     checkOptions, reads, Check},
     {"measure",
      "  measure FREE.zma (--added-mass GRAMS LOADED.zma | --box-volume LITRES BOXED.zma)\n"
      "          [--re OHM] [--sd CM2] [--name NAME] [--dry-run]\n"

@@ -21,8 +21,8 @@ struct Needs {
     /// The flag that turns the lock around for one run: `orphans --drop` writes, `measure
     /// --dry-run` only reads.
     std::string_view otherLockWith;
-    /// Holds the database and its companion file as one store (Store.h) from start to end;
-    /// the others read a listing of the drivers.
+    /// Reads the database and its companion file as one store (Store.h); every command of
+    /// today does, a command that works on other files alone would not.
     bool store = false;
     /// Takes --new-file: the database, with the change, goes into a new file beside it.
     bool newFile = false;

@@ -2,7 +2,6 @@
 
 #include "cli/db/Commands.h"
 
-#include "cli/db/DriverFile.h"
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"

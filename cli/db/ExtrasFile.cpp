@@ -1,6 +1,5 @@
 #include "cli/db/ExtrasFile.h"
 
-#include "cli/db/DriverFile.h"
 #include "cli/db/NameRules.h"
 #include "cli/store/BoundedRead.h"
 #include "text/CodePage.h"

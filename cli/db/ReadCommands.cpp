@@ -3,7 +3,6 @@
 #include "cli/db/Commands.h"
 
 #include "cli/db/CsvFormat.h"
-#include "cli/db/DriverFile.h"
 #include "cli/db/ExtrasFile.h"
 #include "cli/db/Fields.h"
 #include "cli/db/NameRules.h"

@@ -4,7 +4,6 @@
 #include "cli/db/Commands.h"
 
 #include "cli/db/Derive.h"
-#include "cli/db/DriverFile.h"
 #include "cli/db/Importer.h"
 #include "cli/db/NameRules.h"
 #include "cli/db/Store.h"

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 int RunEngineCommand(const PlotOptions& options)
@@ -16,21 +17,25 @@ int RunEngineCommand(const PlotOptions& options)
     const EngineRequest& engine = *options.engine;
     const EngineGraphRow& graph = RowOf(engine.graph);
     std::string error;
-    // The extended values live beside the database; read before the program starts on its
-    // copy of the database elsewhere.
+    // The extended values live beside the database.
     const bool impedance = graph.impedance || options.format == PlotFormat::Zma;
     const bool coil = std::any_of(engine.designs.begin(), engine.designs.end(),
                                   [](const EngineDesign& d) { return d.electricalFull; });
     // Whether a driver has two voice coils is kept there too.
     const bool dualCoils = std::any_of(engine.designs.begin(), engine.designs.end(),
                                        [](const EngineDesign& d) { return d.design.drivers.dualCoil; });
-    ExtrasFile extras;
-    if ((impedance || coil || dualCoils) && !ReadExtrasFile(options.request.db.string(), extras, error)) {
+    // The session works in a directory of its own: the path is taken before it starts.
+    std::error_code unknown;
+    const std::string database = std::filesystem::absolute(options.request.db, unknown).string();
+    PlotSession session;
+    if (!session.StartWithoutGraph(options.request, error)) {
         std::cerr << "zunda-plot: " << error << "\n";
         return 1;
     }
-    PlotSession session;
-    if (!session.StartWithoutGraph(options.request, error)) {
+    // Read while the session holds the store's shared lock, so that the extended values are
+    // of the same commit as the database it copied.
+    ExtrasFile extras;
+    if ((impedance || coil || dualCoils) && !ReadExtrasFile(database, extras, error)) {
         std::cerr << "zunda-plot: " << error << "\n";
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "cli/store/OutputGuard.h"
 
+#include "cli/front/Front.h"
 #include "cli/store/StorePaths.h"
 #include "files/AtomicFile.h"
 #include "files/File.h"
@@ -76,8 +77,7 @@ bool WriteOutput(const std::string& output, std::string_view bytes, const std::s
     if (result.synced)
         return true;
     if (result.replaced) {
-        warning = "wrote " + output + ", but syncing its directory failed (" + files::ErrorText(result.error)
-            + "): it may not survive a system crash";
+        warning = front::SyncFailedText(output, files::ErrorText(result.error));
         return true;
     }
     error = "cannot write " + output + ": " + files::ErrorText(result.error);

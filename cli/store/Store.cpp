@@ -1,5 +1,6 @@
 #include "cli/store/Store.h"
 
+#include "cli/front/Front.h"
 #include "cli/store/BoundedRead.h"
 #include "cli/store/OutputGuard.h"
 #include "core/DatabaseCodec.h"
@@ -212,8 +213,7 @@ bool Report(const files::SetResult& result, const std::vector<files::SetFile>& s
             std::string written;
             for (const files::SetFile& file : set)
                 written += (written.empty() ? "" : ", ") + file.path;
-            warning = "wrote " + written + ", but syncing its directory failed (" + files::ErrorText(result.error)
-                + "): the change may not survive a system crash";
+            warning = front::SyncFailedText(written, files::ErrorText(result.error));
         }
         return true;
     }

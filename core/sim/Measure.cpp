@@ -312,7 +312,8 @@ bool MeasureDriver(const MeasureInput& input, MeasuredDriver& out, std::string& 
     out.ReSource = input.Re ? MeasuredDriver::ReFrom::given : MeasuredDriver::ReFrom::fit;
     if (!fixedRe && input.free.hasPhase) {
         if (const std::optional<double> low = LowEndRe(free, guess.fs, out.lowEndTop);
-            low && *low < lowest->magnitude && *low > 0.7 * lowest->magnitude) {
+            // Re lies below every |Z| of the sweep but the noise of its least one.
+            low && *low < 1.02 * lowest->magnitude && *low > 0.7 * lowest->magnitude) {
             fixedRe = low;
             out.ReSource = MeasuredDriver::ReFrom::lowEnd;
         }

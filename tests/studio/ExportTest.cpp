@@ -75,6 +75,14 @@ TEST_F(StudioTest, ThePictureTableAndCurveFilesAreZundaPlotsOwn)
         ASSERT_EQ(csv.exitCode, 0) << csv.err;
         EXPECT_EQ(Read(table), csv.out) << g.graph;
     }
+    // The same picture as vectors, byte for byte.
+    QString error;
+    ASSERT_TRUE(window->Export(QStringLiteral("picture"), QString::fromStdString(Path("studio.svg")), error))
+        << error.toStdString();
+    ASSERT_EQ(Plot(PlotArguments("impedance", TwoDesigns(), Path("plot.svg"))).exitCode, 0);
+    EXPECT_EQ(Read(Path("studio.svg")), Read(Path("plot.svg")));
+    EXPECT_NE(Read(Path("studio.svg")).find("<svg"), std::string::npos);
+
     // The curve files hold the selected design.
     window->Document().SetCurrent(1);
     for (const char* kind : {"frd", "zma"}) {

@@ -182,6 +182,27 @@ TEST_F(StudioTest, ThePlottedPointsOfEveryGraphAreTheEnginesTable)
              QTest::keyClick(drive, Qt::Key_End);
          },
          "driver=ALPHA 8,box=closed,vb=20,qa=5,power=1,drive-into=re,space=eighth"},
+        {"passive radiator",
+         [](StudioWindow& w) {
+             QComboBox* box = Combo(w, "Box type");
+             box->setFocus();
+             for (int i = 0; i < 3; ++i) // closed, vented, free air, passive radiator
+                 QTest::keyClick(box, Qt::Key_Down);
+             TypeValue(Spin(w, "Net volume in litres"), QStringLiteral("30"));
+             QLineEdit* more = w.Editor()->MoreField();
+             more->setFocus();
+             QTest::keyClicks(more, QStringLiteral("pr-sd=350,pr-mms=120,pr-fs=20"));
+             QTest::keyClick(more, Qt::Key_Return);
+         },
+         "driver=ALPHA 8,box=passive-radiator,vb=30,power=1,pr-sd=350,pr-mms=120,pr-fs=20"},
+        {"4th-order bandpass, the starting design",
+         [](StudioWindow& w) {
+             QComboBox* box = Combo(w, "Box type");
+             box->setFocus();
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(box, Qt::Key_Down);
+         },
+         "driver=ALPHA 8,box=bandpass4,power=1"},
         {"free air",
          [](StudioWindow& w) {
              QComboBox* box = Combo(w, "Box type");

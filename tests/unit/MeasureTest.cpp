@@ -73,13 +73,13 @@ std::complex<double> Point(double f, const Known& d, double addedMass, double Vb
 }
 
 sim::MeasureSweep Sweep(const Known& d, double perOctave, double noise, unsigned seed, double addedMass = 0,
-                        double Vb = 0, double Qa = INFINITY)
+                        double Vb = 0, double Qa = INFINITY, double from = 10)
 {
     std::mt19937 random(seed);
     std::normal_distribution<double> gauss(0, 1);
     sim::MeasureSweep s;
     int line = 1;
-    for (double f = 10; f < 20000; f *= std::pow(2, 1 / perOctave)) {
+    for (double f = from; f < 20000; f *= std::pow(2, 1 / perOctave)) {
         const std::complex<double> z = Point(f, d, addedMass, Vb, Qa);
         s.points.push_back({f, std::abs(z) * (1 + noise * gauss(random)),
                             (std::arg(z) + noise * gauss(random)) * 180 / pi, ++line});
@@ -142,6 +142,28 @@ TEST(Measure, SyntheticSweepsOfLossyCoilsGiveTheirParametersBackWithoutRe)
                 }
                 EXPECT_LT(m.freeFit.rms, 0.012) << "the model kept fits to about the noise";
             }
+}
+
+TEST(Measure, ASweepFromOneHertzGivesReFromItsBottom)
+{
+    // The creeping 12" and the LR-2 6.5" from 1 Hz: Re where the coil and the suspension
+    // add nothing, the creep's and the coil's resistance rising from 0 above it.
+    for (const Known* d : {&creeping12, &lr2Woofer})
+        for (const unsigned seed : {1u, 2u}) {
+            sim::MeasureInput input;
+            input.free = Sweep(*d, 24, 0.005, seed, 0, 0, INFINITY, 1);
+            input.loaded = Sweep(*d, 24, 0.005, seed + 5, 0.6 * d->Mms, 0, INFINITY, 1);
+            input.addedMass = 0.6 * d->Mms;
+            input.Sd = d->Sd;
+            sim::MeasuredDriver m;
+            std::string error;
+            ASSERT_TRUE(sim::MeasureDriver(input, m, error)) << error;
+            EXPECT_EQ(m.ReSource, sim::MeasuredDriver::ReFrom::lowEnd);
+            ExpectWithin(m.Re, d->Re, 0.01, "Re");
+            ExpectWithin(m.Qes, d->Qes(), 0.03, "Qes");
+            ExpectWithin(m.Qts, d->Qts(), 0.03, "Qts");
+            ExpectWithin(m.fs, d->fs(), 0.01, "fs");
+        }
 }
 
 TEST(Measure, TheResonanceIsFoundBelowACoilThatRisesAboveIt)

@@ -326,6 +326,18 @@
         <source>S&amp;pace:</source>
         <translation>&amp;Prostor:</translation>
     </message>
+    <message>
+        <source>Passive radiator</source>
+        <translation>Pasivní zářič</translation>
+    </message>
+    <message>
+        <source>Bandpass, 4th order</source>
+        <translation>Pásmová propust 4. řádu</translation>
+    </message>
+    <message>
+        <source>Bandpass, 6th order</source>
+        <translation>Pásmová propust 6. řádu</translation>
+    </message>
 </context>
 <context>
     <name>DriverPanel</name>
