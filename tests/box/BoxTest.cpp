@@ -807,6 +807,10 @@ TEST_F(BoxTest, DrawingTextsStayClearOfEachOtherAndOfTheHoles)
         {"--box", "vented", "--vb", "30", "--fb", "40", "--slot", "120x30", "--joinery", "sides", "--width", "300",
          "--cutout", "160", "--drivers", "2", "--front-wall", "30"},
         {"--vb", "300", "--cutout", "380", "--drivers", "3", "--driver-offset", "40:0", "--height", "1300"},
+        // The divider drawn with its drivers, the rear tubes in the back.
+        {"--box", "bandpass6", "--vr", "25", "--fr", "40", "--vf", "15", "--fb", "60", "--rear-vents", "2",
+         "--rear-sb", "10", "--cutout", "180", "--width", "280", "--height", "400"},
+        {"--box", "passive-radiator", "--vb", "40", "--cutout", "200", "--pr-sd", "500"},
     };
     for (const std::vector<std::string>& design : designs) {
         SCOPED_TRACE(std::accumulate(design.begin(), design.end(), std::string(),
