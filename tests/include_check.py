@@ -34,7 +34,7 @@ LAYERS["speaker"] = WINDOW_BASE | {"files"}
 LAYERS["shell"] = WINDOW_BASE | {"files", "speaker", "enclosure", "graphs"}
 # The studio is a window program of its own on Qt directly: it stands on the engine, the
 # companions' libraries and the files below them, never on Zunda's window layer or windows.
-LAYERS["zunda-studio"] = {"files", "text", "core", "cli", "cli/store", "cli/front"}
+LAYERS["studio"] = {"files", "text", "core", "cli", "cli/store", "cli/front"}
 # The store, below the companion programs in cli/, stands on the file seam, the core and
 # the text conversion alone: nothing of the programs above it, nothing of the windows.
 STORE = "cli/store"

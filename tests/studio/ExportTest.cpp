@@ -6,9 +6,9 @@
 
 #include "cli/box/ZundaBox.h"
 #include "files/DatabaseLock.h"
-#include "zunda-studio/BoxPanel.h"
-#include "zunda-studio/DriverPanel.h"
-#include "zunda-studio/Project.h"
+#include "studio/BoxPanel.h"
+#include "studio/DriverPanel.h"
+#include "studio/Project.h"
 
 #include <QImage>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 
 #include "StudioFixture.h"
 
-#include "zunda-studio/DesignEditor.h"
-#include "zunda-studio/Project.h"
+#include "studio/DesignEditor.h"
+#include "studio/Project.h"
 
 #include <QAbstractButton>
 #include <QApplication>

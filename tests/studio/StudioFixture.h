@@ -2,9 +2,9 @@
 // The studio's window on a database of its own in a fresh directory, shown and active,
 // with zunda-plot beside it as a process on the same files.
 
-#include "zunda-studio/DriverStore.h"
-#include "zunda-studio/StudioTranslation.h"
-#include "zunda-studio/StudioWindow.h"
+#include "studio/DriverStore.h"
+#include "studio/StudioTranslation.h"
+#include "studio/StudioWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "StudioFixture.h"
 
-#include "zunda-studio/StudioTranslation.h"
+#include "studio/StudioTranslation.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "StudioFixture.h"
 
 #include "cli/plot/EngineGraphs.h"
-#include "zunda-studio/DesignEditor.h"
-#include "zunda-studio/DriverPanel.h"
-#include "zunda-studio/PlotView.h"
-#include "zunda-studio/Project.h"
+#include "studio/DesignEditor.h"
+#include "studio/DriverPanel.h"
+#include "studio/PlotView.h"
+#include "studio/Project.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -2,9 +2,9 @@
 // project it is given, the graph of that index, the window's size in pixels.
 // Usage: studio_screenshot DATABASE PROJECT GRAPH WIDTH HEIGHT OUTPUT.png
 
-#include "zunda-studio/DriverStore.h"
-#include "zunda-studio/StudioTranslation.h"
-#include "zunda-studio/StudioWindow.h"
+#include "studio/DriverStore.h"
+#include "studio/StudioTranslation.h"
+#include "studio/StudioWindow.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "zunda-studio/DriverStore.h"
+#include "studio/DriverStore.h"
 
 #include "cli/db/ExtrasFile.h"
 #include "cli/db/NameRules.h"

@@ -1,4 +1,4 @@
-#include "zunda-studio/DesignEditor.h"
+#include "studio/DesignEditor.h"
 
 #include "cli/plot/PlotTable.h"
 

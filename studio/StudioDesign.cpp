@@ -1,4 +1,4 @@
-#include "zunda-studio/StudioDesign.h"
+#include "studio/StudioDesign.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 // The editor of the selected design: its box, vents, losses, drive and filters, every
 // option of the engine, each field writing the design's settings as zunda-plot's keys.
 
-#include "zunda-studio/StudioDesign.h"
+#include "studio/StudioDesign.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // The designs of the open project and the undo history of every edit to them. Each edit
 // is a command on the undo stack; the window redraws from the signals.
 
-#include "zunda-studio/StudioDesign.h"
+#include "studio/StudioDesign.h"
 
 #include <QObject>
 #include <QUndoStack>

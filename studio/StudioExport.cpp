@@ -1,4 +1,4 @@
-#include "zunda-studio/StudioExport.h"
+#include "studio/StudioExport.h"
 
 #include "cli/box/ZundaBox.h"
 #include "cli/plot/EnginePicture.h"

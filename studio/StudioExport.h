@@ -4,7 +4,7 @@
 // through the companion's own writer, so that the files are theirs byte for byte.
 
 #include "cli/plot/EngineRequest.h"
-#include "zunda-studio/DesignCurves.h"
+#include "studio/DesignCurves.h"
 
 #include <QStringList>
 

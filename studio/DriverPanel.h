@@ -3,7 +3,7 @@
 // the database holds and the full names of the drivers' sources; the chosen driver's
 // values; and its extended values, edited and saved through the store.
 
-#include "zunda-studio/DriverStore.h"
+#include "studio/DriverStore.h"
 
 #include <QWidget>
 

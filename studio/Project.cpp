@@ -1,4 +1,4 @@
-#include "zunda-studio/Project.h"
+#include "studio/Project.h"
 
 #include "files/AtomicFile.h"
 #include "files/File.h"

@@ -2,7 +2,7 @@
 // The selected design as a box to build, beside the curves: zunda-box's sizes, cut list
 // and fit checks, and its drawing of the panels.
 
-#include "zunda-studio/StudioDesign.h"
+#include "studio/StudioDesign.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "zunda-studio/StudioWindow.h"
+#include "studio/StudioWindow.h"
 
-#include "zunda-studio/BoxPanel.h"
-#include "zunda-studio/DesignEditor.h"
-#include "zunda-studio/DriverPanel.h"
-#include "zunda-studio/PlotView.h"
-#include "zunda-studio/ProjectFiles.h"
-#include "zunda-studio/StudioExport.h"
+#include "studio/BoxPanel.h"
+#include "studio/DesignEditor.h"
+#include "studio/DriverPanel.h"
+#include "studio/PlotView.h"
+#include "studio/ProjectFiles.h"
+#include "studio/StudioExport.h"
 
 #include <QAction>
 #include <QCloseEvent>

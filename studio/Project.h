@@ -3,7 +3,7 @@
 // compare, with its format's version. Each design's settings are zunda-plot's --design
 // keys and values, so that zunda-plot draws any of them unchanged.
 
-#include "zunda-studio/StudioDesign.h"
+#include "studio/StudioDesign.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 // The studio's main window: the driver chooser and the list of designs on the left, the
 // graphs in the middle, the editor of the selected design and its box on the right.
 
-#include "zunda-studio/DesignCurves.h"
-#include "zunda-studio/DriverStore.h"
-#include "zunda-studio/StudioDocument.h"
+#include "studio/DesignCurves.h"
+#include "studio/DriverStore.h"
+#include "studio/StudioDocument.h"
 
 #include <QMainWindow>
 

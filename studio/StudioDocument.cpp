@@ -1,4 +1,4 @@
-#include "zunda-studio/StudioDocument.h"
+#include "studio/StudioDocument.h"
 
 #include <QCoreApplication>
 #include <QUndoCommand>

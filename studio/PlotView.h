@@ -4,7 +4,7 @@
 // values the readout gives.
 
 #include "cli/plot/EngineRequest.h"
-#include "zunda-studio/DesignCurves.h"
+#include "studio/DesignCurves.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "zunda-studio/BoxPanel.h"
+#include "studio/BoxPanel.h"
 
-#include "zunda-studio/StudioExport.h"
+#include "studio/StudioExport.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "zunda-studio/StudioTranslation.h"
+#include "studio/StudioTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
-#include "zunda-studio/ProjectFiles.h"
+#include "studio/ProjectFiles.h"
 
-#include "zunda-studio/Project.h"
+#include "studio/Project.h"
 
 #include <QAction>
 #include <QFileDialog>

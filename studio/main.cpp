@@ -2,9 +2,9 @@
 
 #include "cli/front/Front.h"
 #include "cli/front/QtFront.h"
-#include "zunda-studio/DriverStore.h"
-#include "zunda-studio/StudioTranslation.h"
-#include "zunda-studio/StudioWindow.h"
+#include "studio/DriverStore.h"
+#include "studio/StudioTranslation.h"
+#include "studio/StudioWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "zunda-studio/DriverPanel.h"
+#include "studio/DriverPanel.h"
 
 #include "core/NumberText.h"
 

@@ -3,8 +3,8 @@
 // the same values zunda-plot's pictures and tables draw, the same limits.
 
 #include "cli/plot/EngineRun.h"
-#include "zunda-studio/DriverStore.h"
-#include "zunda-studio/StudioDesign.h"
+#include "studio/DriverStore.h"
+#include "studio/StudioDesign.h"
 
 #include <QColor>
 #include <QString>

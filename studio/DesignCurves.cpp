@@ -1,4 +1,4 @@
-#include "zunda-studio/DesignCurves.h"
+#include "studio/DesignCurves.h"
 
 #include "cli/plot/EngineGraphs.h"
 

@@ -2,7 +2,7 @@
 // The project behind the window: the file its designs belong to, opening and saving it,
 // the question about unsaved changes, and the list of recent projects.
 
-#include "zunda-studio/StudioDocument.h"
+#include "studio/StudioDocument.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "zunda-studio/PlotView.h"
+#include "studio/PlotView.h"
 
 #include "cli/plot/EngineGraphs.h"
 
