@@ -191,9 +191,12 @@ void CheckFit(const BoxInput& input, BoxPlan& plan)
                        + ", free before the opposite wall: it needs",
                    "or a smaller vent area, which is shorter");
     }
+    // A depth read from a file is named with it, so that a wrong value is found where it is kept.
     if (input.driverDepth)
         check.Need(2, *input.driverDepth - plan.frontWall,
-                   "a driver " + Mm(*input.driverDepth) + " deep behind a front of " + Mm(plan.frontWall) + " needs");
+                   "a driver " + Mm(*input.driverDepth) + " deep"
+                       + (input.driverDepthFrom.empty() ? "" : " (" + input.driverDepthFrom + ")") + " behind a front of "
+                       + Mm(plan.frontWall) + " needs");
 
     // The positions themselves, should a rule above have missed a case.
     if (plan.misfits.empty())
