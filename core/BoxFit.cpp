@@ -251,11 +251,16 @@ void CheckFit(const BoxInput& input, BoxPlan& plan)
         // The driver is mounted in the divider, its basket reaching into the rear chamber.
         if (input.driverDepth)
             NeedChamber(plan, 1, *input.driverDepth - t,
-                        "a driver " + Mm(*input.driverDepth) + " deep in a divider of " + Mm(t) + " needs",
+                        "a driver " + Mm(*input.driverDepth) + " deep"
+                            + (input.driverDepthFrom.empty() ? "" : " (" + input.driverDepthFrom + ")")
+                            + " in a divider of " + Mm(t) + " needs",
                         "a larger rear chamber or proportions with a smaller front");
     } else if (input.driverDepth)
+        // A depth read from a file is named with it, so that a wrong value is found where it is kept.
         check.Need(2, *input.driverDepth - plan.frontWall,
-                   "a driver " + Mm(*input.driverDepth) + " deep behind a front of " + Mm(plan.frontWall) + " needs");
+                   "a driver " + Mm(*input.driverDepth) + " deep"
+                       + (input.driverDepthFrom.empty() ? "" : " (" + input.driverDepthFrom + ")") + " behind a front of "
+                       + Mm(plan.frontWall) + " needs");
 
     // The positions themselves, should a rule above have missed a case.
     if (plan.misfits.empty())

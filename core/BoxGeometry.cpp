@@ -96,7 +96,9 @@ std::optional<std::string> CheckInput(const BoxInput& input)
         || input.driverOffset[1] < 0)
         return "the driver's offset must be finite, and not upwards";
     if (input.driverDepth && !Positive(*input.driverDepth))
-        return "the driver's mounting depth must be a positive number of mm";
+        return "the driver's mounting depth"
+            + (input.driverDepthFrom.empty() ? std::string() : " (" + input.driverDepthFrom + ")")
+            + " must be a positive number of mm";
     if (!std::isfinite(input.margin) || input.margin < 0)
         return "the margin must be zero or a positive number of mm";
     if (!std::isfinite(input.bracing) || input.bracing < 0)

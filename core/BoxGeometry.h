@@ -52,6 +52,7 @@ struct BoxInput {
     int drivers = 1;                              ///< on the front, in a column, each with a cut-out
     std::array<double, 2> driverOffset{};         ///< mm, right of the centre line, down from the top place
     std::optional<double> driverDepth;            ///< mm, the driver's mounting depth from the front's outer face
+    std::string driverDepthFrom;                  ///< where the depth was read, named beside it; empty: given
     double margin = 20;                           ///< mm, free board around a hole
     double bracing = 0;                           ///< l
     double bracingShare = 0;                      ///< further bracing, share of the gross volume, 0..1

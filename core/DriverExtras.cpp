@@ -9,9 +9,10 @@
 namespace {
 
 constexpr std::array<std::string_view, extraCount> keys = {
-    "Qes", "Qms", "Re", "Le", "K", "n", "Bl", "Mms", "Cms", "cutout_mm", "displacement_l", "coils"};
+    "Qes", "Qms", "Re", "Le", "K", "n", "Bl", "Mms", "Cms", "cutout_mm", "displacement_l", "coils",
+    "depth_mm"};
 constexpr std::array<std::string_view, extraCount> units = {
-    "", "", "ohm", "mH", "ohm s^n", "", "T m", "g", "mm/N", "mm", "l", ""};
+    "", "", "ohm", "mH", "ohm s^n", "", "T m", "g", "mm/N", "mm", "l", "", "mm"};
 
 bool SameWord(std::string_view a, std::string_view b)
 {

@@ -7,9 +7,10 @@
 // Columns and units: name, Qes, Qms, Re (ohm), Le (mH), K (ohm s^n) and n of the lossy
 // voice-coil inductance Z = K (j omega)^n (W. M. Leach, "Loudspeaker voice-coil inductance
 // losses", JAES 50(6), 2002), Bl (T m), Mms (g), Cms (mm/N), cutout_mm (mm, the hole the
-// driver needs), displacement_l (l, the volume of driver and magnet inside the box) and
+// driver needs), displacement_l (l, the volume of driver and magnet inside the box),
 // coils (2 for a driver with dual voice coils, whose Re, Le, K and n are then each coil's,
-// as is the record's Znom; the other values are the driver's with both coils at work).
+// as is the record's Znom; the other values are the driver's with both coils at work) and
+// depth_mm (mm, the driver's mounting depth from the outer face of the front it sits in).
 
 #include <array>
 #include <cstddef>
@@ -18,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
-enum class Extra { Qes, Qms, Re, Le, K, n, Bl, Mms, Cms, cutout, displacement, coils };
+enum class Extra { Qes, Qms, Re, Le, K, n, Bl, Mms, Cms, cutout, displacement, coils, depth };
 
-inline constexpr std::size_t extraCount = 12;
+inline constexpr std::size_t extraCount = 13;
 inline constexpr std::array<Extra, extraCount> allExtras = {Extra::Qes, Extra::Qms, Extra::Re,
     Extra::Le, Extra::K, Extra::n, Extra::Bl, Extra::Mms, Extra::Cms, Extra::cutout, Extra::displacement,
-    Extra::coils};
+    Extra::coils, Extra::depth};
 
 /// The column's name in the file's header, which is also the key of `zunda-db set`.
 std::string_view ExtraKey(Extra extra);

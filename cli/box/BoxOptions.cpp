@@ -61,6 +61,7 @@ const char* const helpText =
     "  --driver-offset X[:Y]  the drivers' centre X mm right of the centre line, Y mm\n"
     "                         further down (default 0:0)\n"
     "  --driver-depth MM      the driver's mounting depth, checked against the inside\n"
+    "                         (default the driver's depth_mm beside the database)\n"
     "  --driver-displacement LITRES\n"
     "                         what driver and magnet take inside the box (default 0)\n"
     "  --margin MM            board kept around a hole (default 20)\n"

@@ -57,8 +57,10 @@ std::unique_ptr<QGuiApplication> GuiApplication()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// The driver's cut-out and displacement from the companion file of extended driver values,
-// where it has them and the command line does not; a missing file holds nothing.
+// The driver's cut-out, displacement and mounting depth from the companion file of extended
+// driver values, where it has them and the command line does not; a missing file holds
+// nothing. from names the file only for the volume the driver takes, which the cut list
+// states; a depth from the file is named where it does not fit.
 bool ReadExtras(BoxRequest& request, const store::Store& set, const SpeakerRecord& driver, std::string& from,
                 std::string& error)
 {
@@ -81,6 +83,10 @@ bool ReadExtras(BoxRequest& request, const store::Store& set, const SpeakerRecor
     if (!request.displacementGiven && found[Extra::displacement]) {
         request.input.driverDisplacement = *found[Extra::displacement] * request.input.drivers;
         used = true;
+    }
+    if (!request.input.driverDepth && found[Extra::depth]) {
+        request.input.driverDepth = *found[Extra::depth];
+        request.input.driverDepthFrom = std::string(ExtraKey(Extra::depth)) + " in " + set.Extras().path;
     }
     if (used)
         from = set.Extras().path;

@@ -200,7 +200,8 @@ const Command commands[] = {
     {"set",
      "  set NAME KEY=VALUE...\n"
      "      change values of one driver: the fields below, or Qes Qms Re Le K n Bl Mms Cms\n"
-     "      cutout_mm displacement_l coils (kept in FILE-extra.csv beside the database; KEY= forgets one)\n",
+     "      cutout_mm displacement_l coils depth_mm (kept in FILE-extra.csv beside the database;\n"
+     "      KEY= forgets one)\n",
      {}, writes, Set},
     {"check",
      "  check [--tolerance PERCENT]\n"

@@ -63,7 +63,7 @@ std::optional<Assignment> ParseAssignment(const std::string& text, int& code, st
         a.param = field->param;
     else if (!(a.extra = ExtraByKey(key))) {
         error = "set: unknown key \"" + key + "\" (keys: fs Qts Vas Pmax sensitivity Rdc Znom Sd Xmax "
-                "Qes Qms Re Le K n Bl Mms Cms cutout_mm displacement_l coils)";
+                "Qes Qms Re Le K n Bl Mms Cms cutout_mm displacement_l coils depth_mm)";
         return std::nullopt;
     }
     code = exitFailed;

@@ -1,6 +1,7 @@
 // zunda-box from the command line: the design it builds, the files it writes, what it
 // refuses, and its OpenSCAD model rendered by openscad.
 #include "cli/box/ZundaBox.h"
+#include "core/NumberText.h"
 #include "core/SpeakerRecord.h"
 
 #include <QFont>
@@ -246,6 +247,64 @@ TEST_F(BoxTest, DriverExtrasFromTheCompanionFile)
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.err.find("cannot read data.z20-extra.csv: line 1"), std::string::npos) << broken.err;
     EXPECT_FALSE(std::filesystem::exists("broken.csv"));
+}
+
+// The mounting depth from the companion file where the command line gives none: a depth
+// that does not fit is refused naming the file, and --driver-depth wins over the file.
+TEST_F(BoxTest, MountingDepthFromTheCompanionFile)
+{
+    const auto keep = [](const std::string& depth) {
+        std::ofstream("data.z20-extra.csv") << "name,Qes,depth_mm\nbeta 10,0.5," << depth << "\n";
+    };
+    keep("200");
+    const RunResult deep = Run({"--driver", "BETA 10", "--vb", "10", "--cutout", "120", "-o", "box.csv", "-o", "box.svg"});
+    EXPECT_EQ(deep.code, 1);
+    const std::string said = "zunda-box: does not fit: a driver 200 mm deep (depth_mm in data.z20-extra.csv) behind a "
+                             "front of 18 mm needs an inner depth of at least 182 mm, not ";
+    ASSERT_NE(deep.err.find(said), std::string::npos) << deep.err;
+    EXPECT_NE(deep.err.find("; make --depth at least "), std::string::npos) << deep.err;
+    EXPECT_EQ(deep.out, "");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"data.z20", "data.z20-extra.csv"}));
+    // The inner depth the refusal gives, to a tenth: a driver a little shorter than it is
+    // with the front fits, one a little longer does not.
+    const double inner = Number(deep.err.substr(deep.err.find(said) + said.size()));
+    ASSERT_GT(inner, 50);
+    const std::string fits = FixedText(inner + 18 - 0.1, 0, 1), tooDeep = FixedText(inner + 18 + 0.1, 0, 1);
+
+    struct Row {
+        std::string inFile;
+        std::vector<std::string> args;
+        const char* refusal; ///< nullptr: built
+    };
+    const Row rows[] = {
+        {fits, {}, nullptr},
+        {tooDeep, {}, "deep (depth_mm in data.z20-extra.csv) behind a front of 18 mm"},
+        {"200", {"--driver-depth", "60"}, nullptr},
+        {"60", {"--driver-depth", "200"}, "does not fit: a driver 200 mm deep behind a front of 18 mm"},
+        // A thicker front holds more of the driver, of one whose depth is read as well.
+        {tooDeep, {"--front-wall", "36"}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.inFile + (row.args.empty() ? "" : " " + row.args.front() + " " + row.args.back()));
+        keep(row.inFile);
+        std::filesystem::remove("box.csv");
+        QStringList arguments{"zunda-box", "--driver", "BETA 10", "--vb", "10", "--cutout", "120", "-o", "box.csv"};
+        for (const std::string& arg : row.args)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        const int code = RunZundaBox(arguments, out, err);
+        if (row.refusal) {
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(err.str().find(row.refusal), std::string::npos) << err.str();
+            EXPECT_FALSE(std::filesystem::exists("box.csv"));
+        } else {
+            EXPECT_EQ(code, 0) << err.str();
+            EXPECT_NE(out.str().find("Checks: everything fits"), std::string::npos) << out.str();
+            EXPECT_FALSE(Read("box.csv").empty());
+            // The file is named for the driver's volume only when it gave that.
+            EXPECT_EQ(out.str().find("(from data.z20-extra.csv)"), std::string::npos) << out.str();
+        }
+    }
 }
 
 // A box that cannot be built is refused with the reason and a size that fits, and that

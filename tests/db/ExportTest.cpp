@@ -35,9 +35,9 @@ TEST_F(ZundaDbTest, CsvExportThenImportGivesTheSameDrivers)
     const RunResult exported = Run({"export"});
     ASSERT_EQ(exported.code, 0) << exported.err;
     EXPECT_EQ(exported.out.substr(0, exported.out.find('\n')), "name,fs,Qts,Vas,Pmax,sensitivity,Rdc,Znom,Sd,Xmax,"
-              "Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils");
+              "Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils,depth_mm");
     // A driver without extended values leaves their cells empty.
-    EXPECT_NE(exported.out.find("\nARN-312-00/8,22,0.34,203,100,90,6.7,8,490,5,,,,,,,,,,,,\n"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("\nARN-312-00/8,22,0.34,203,100,90,6.7,8,490,5,,,,,,,,,,,,,\n"), std::string::npos) << exported.out;
     EXPECT_NE(exported.out.find("\n\"A, \"\"B\"\" Část\",0.1,1e-07,123456.7,"), std::string::npos) << exported.out;
     Write("all.csv", exported.out);
     const RunResult imported = RunOn(Path("copy.z20"), {"import", Path("all.csv")});

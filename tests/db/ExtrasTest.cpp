@@ -51,9 +51,9 @@ TEST_F(ExtrasTest, QSpeakersAndWdrFillTheCompanionInItsUnits)
                    "Le=0.00085\r\nBl=7.5\r\nMms=0.0312\r\nCms=0.0009\r\nQes=0.33\r\nQms=4.1\r\nRms=1.2\r\n");
     const RunResult run = Run({"import", Path("db.xml"), Path("w.wdr")});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
-                                           "AUDAX PR380T4,0.34,4.06,5.6,1.29,,,23.39,108,0.096,,,\n"
-                                           "Acme W10,0.33,4.1,5.4,0.85,,,7.5,31.2,0.9,,,\n");
+    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils,depth_mm\n"
+                                           "AUDAX PR380T4,0.34,4.06,5.6,1.29,,,23.39,108,0.096,,,,\n"
+                                           "Acme W10,0.33,4.1,5.4,0.85,,,7.5,31.2,0.9,,,,\n");
     EXPECT_NE(run.err.find("extended values (Qes, Qms, Re, Le, Bl, Mms, Cms) of 2 drivers into " + db + "-extra.csv"),
               std::string::npos)
         << run.err;
@@ -125,15 +125,15 @@ TEST_F(ExtrasTest, CsvExportAndImportCarryTheExtendedValuesExactly)
                                 "one,0.31000001,1.2345678,0.0123,0.69999999,182.5\n");
     const RunResult exported = Run({"export", "-o", Path("all.csv")});
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_NE(Bytes("all.csv").find("\nONE,30,0.3,50,100,90,6,8,200,5,0.31,,,1.2345678,0.0123,0.7,,,,182.5,,\n"),
+    EXPECT_NE(Bytes("all.csv").find("\nONE,30,0.3,50,100,90,6,8,200,5,0.31,,,1.2345678,0.0123,0.7,,,,182.5,,,\n"),
               std::string::npos)
         << Bytes("all.csv");
     const RunResult imported = RunOn(Path("copy.z20"), {"import", Path("all.csv")});
     ASSERT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(Bytes("copy.z20"), Bytes("data.z20"));
     // Written anew in the full header under the names of the database.
-    EXPECT_EQ(Bytes("copy.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
-                                           "ONE,0.31,,,1.2345678,0.0123,0.7,,,,182.5,,\n");
+    EXPECT_EQ(Bytes("copy.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils,depth_mm\n"
+                                           "ONE,0.31,,,1.2345678,0.0123,0.7,,,,182.5,,,\n");
 }
 
 TEST_F(ExtrasTest, ADamagedCompanionStopsEveryCommandAndStaysAsItIs)
@@ -177,8 +177,8 @@ TEST_F(ExtrasTest, SetChangesOneDriverInTheWindowsRanges)
     RunResult run = Run({"set", "two", "Qes=0.5", "Le=0", "n=1", "cutout_mm=92.5"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Bytes(), before);
-    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
-                                           "TWO,0.5,,,0,,1,,,,92.5,,\n");
+    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils,depth_mm\n"
+                                           "TWO,0.5,,,0,,1,,,,92.5,,,\n");
     run = Run({"set", "TWO", "fs=199.99", "Sd=120", "Le="});
     ASSERT_EQ(run.code, 0) << run.err;
     auto drivers = Drivers();
@@ -219,6 +219,59 @@ TEST_F(ExtrasTest, SetChangesOneDriverInTheWindowsRanges)
     EXPECT_EQ(Bytes("data.z20-extra.csv"), extras);
 }
 
+// The mounting depth is kept beside the database as the other extended values are: a file
+// from before it had the column keeps what it holds, and gains the column at the next write.
+TEST_F(ExtrasTest, MountingDepthGoesThroughSetListAndExport)
+{
+    WriteDrivers({Driver("ONE", {30, 0.3f, 50, 100, 90, 6, 8, 200, 5}), Driver("TWO", {40, 0.4f, 20, 50, 88, 3, 4, 100, 3})});
+    Write("data.z20-extra.csv", "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
+                                "ONE,0.31,,,,,,,,,182.5,,2\n");
+    RunResult run = Run({"set", "two", "depth_mm=88.5"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils,depth_mm\n"
+                                           "ONE,0.31,,,,,,,,,182.5,,2,\n"
+                                           "TWO,,,,,,,,,,,,,88.5\n");
+    run = Run({"list"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The key says its unit already.
+    const std::string header = run.out.substr(0, run.out.find('\n'));
+    EXPECT_EQ(header.substr(header.size() - 15), "coils  depth_mm") << header;
+    const auto line = [&](const std::string& name) {
+        const std::size_t at = run.out.find("\n" + name + " ");
+        return at == std::string::npos ? std::string() : run.out.substr(at + 1, run.out.find('\n', at + 1) - at - 1);
+    };
+    EXPECT_EQ(line("ONE").substr(line("ONE").size() - 11), "2         -") << run.out;
+    EXPECT_EQ(line("TWO").substr(line("TWO").size() - 11), "-      88.5") << run.out;
+    for (const auto& args : {std::vector<std::string>{"list", "--format", "csv"}, std::vector<std::string>{"export"}}) {
+        QStringList arguments{"zunda-db", "--db", QString::fromStdString(db)};
+        for (const std::string& arg : args)
+            arguments << QString::fromStdString(arg);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunZundaDb(arguments, out, err), 0) << err.str();
+        EXPECT_NE(out.str().find(",coils,depth_mm\n"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("\nONE,30,0.3,50,100,90,6,8,200,5,0.31,,,,,,,,,182.5,,2,\n"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("\nTWO,40,0.4,20,50,88,3,4,100,3,,,,,,,,,,,,,88.5\n"), std::string::npos) << out.str();
+    }
+    // Imported from a CSV file that names the column, in any letter case.
+    Write("depths.csv", "Name,fs,Qts,Vas,DEPTH_MM\nTHREE,50,0.5,10,61.25\n");
+    run = Run({"import", Path("depths.csv")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const DriverExtras* three = Named(Extras(), "THREE");
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ((*three)[Extra::depth], 61.25f);
+
+    const std::string extras = Bytes("data.z20-extra.csv");
+    for (const char* value : {"depth_mm=0", "depth_mm=-12"}) {
+        run = Run({"set", "TWO", value});
+        EXPECT_EQ(run.code, 1) << value;
+        EXPECT_NE(run.err.find("must be above 0"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Bytes("data.z20-extra.csv"), extras);
+    run = Run({"set", "TWO", "depth_mm="});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Named(Extras(), "TWO"), nullptr);
+}
+
 TEST_F(ExtrasTest, ListShowsFiltersAndSortsByExtendedValues)
 {
     WriteDrivers({Driver("ONE", {30, 0.3f, 50, 100, 90, 6, 8, 200, 5}), Driver("TWO", {40, 0.4f, 20, 50, 88, 3, 4, 100, 3}),
@@ -253,8 +306,8 @@ TEST_F(ExtrasTest, OrphansAreReportedAndDropped)
     EXPECT_NE(run.err.find("2 entries of " + db + "-extra.csv name no driver"), std::string::npos) << run.err;
     run = Run({"orphans", "--drop"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
-                                           "one,0.45,,,,,,,,,,,\n");
+    EXPECT_EQ(Bytes("data.z20-extra.csv"), "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils,depth_mm\n"
+                                           "one,0.45,,,,,,,,,,,,\n");
 }
 
 TEST_F(ExtrasTest, CheckGivesBothSidesOfEveryBrokenRelation)

@@ -96,8 +96,8 @@ TEST_F(ZundaDbTest, AMissingValueShowsAsAnEmptyCell)
                                                     std::initializer_list<std::string>{"export"}}) {
         const RunResult csv = Run(args);
         ASSERT_EQ(csv.code, 0) << csv.err;
-        // The nine record values, then the twelve extended ones, none known.
-        EXPECT_EQ(csv.out.substr(csv.out.find('\n') + 1), "HALF,30,0.3,50,,,6,8,,5" + std::string(12, ',') + "\n");
+        // The nine record values, then the thirteen extended ones, none known.
+        EXPECT_EQ(csv.out.substr(csv.out.find('\n') + 1), "HALF,30,0.3,50,,,6,8,,5" + std::string(13, ',') + "\n");
     }
 }
 

@@ -56,8 +56,8 @@ TEST(DriverExtras, WritesTheDocumentedHeaderAndShortestNumbers)
     entry[Extra::Le] = 1.29f;
     entry[Extra::displacement] = 2.5f;
     EXPECT_EQ(DriverExtrasText({entry}),
-              "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils\n"
-              "W8,0.3,,,1.29,,,,,,,2.5,\n");
+              "name,Qes,Qms,Re,Le,K,n,Bl,Mms,Cms,cutout_mm,displacement_l,coils,depth_mm\n"
+              "W8,0.3,,,1.29,,,,,,,2.5,,\n");
 }
 
 TEST(DriverExtras, AHandEditedFileMayReorderAndLeaveOutColumns)
