@@ -3,12 +3,12 @@
 // worked out anew and drawn; and the box panel's zunda-box run. A frame at 60 Hz is 16.7 ms.
 
 #include "core/SpeakerRecord.h"
-#include "zunda-studio/BoxPanel.h"
-#include "zunda-studio/DriverPanel.h"
-#include "zunda-studio/DriverStore.h"
-#include "zunda-studio/PlotView.h"
-#include "zunda-studio/StudioDocument.h"
-#include "zunda-studio/StudioWindow.h"
+#include "studio/BoxPanel.h"
+#include "studio/DriverPanel.h"
+#include "studio/DriverStore.h"
+#include "studio/PlotView.h"
+#include "studio/StudioDocument.h"
+#include "studio/StudioWindow.h"
 
 #include <QApplication>
 #include <QImage>
