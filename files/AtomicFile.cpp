@@ -59,20 +59,6 @@ FileFailure CheckUnchanged(const std::string& path, const FileStamp& expected)
     return errno == EMFILE || errno == ENFILE ? FileFailure::TooManyFiles : FileFailure::Changed;
 }
 
-// Renames without ever replacing a file; where the file system cannot do that in one
-// step, a hard link does it.
-bool RenameNoReplace(const std::string& from, const std::string& to)
-{
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (link(from.c_str(), to.c_str()) != 0)
-        return false;
-    unlink(from.c_str());
-    return true;
-}
-
 // The new file gets the old one's owner, group, mode, ACL and extended attributes. Only
 // root may give a file away, and the owner may give it any group of their own; a file
 // that is someone else's (saved by a member of its group, say), or whose group, ACL or

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,18 @@ TargetLock::~TargetLock()
 {
     if (fd >= 0)
         close(fd);
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
 }
 
 bool LockWaiting(int fd, int operation, int waitMilliseconds, int stepMilliseconds)

@@ -57,6 +57,10 @@ private:
     int fd;
 };
 
+// Renames without ever replacing a file; where the file system cannot do that in one
+// step, a hard link does it. False with errno set when the name is taken or the rename failed.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
 // flock with LOCK_NB, tried again every step while another holds the lock, for at most
 // the wait; false with errno set when the lock was not had.
 bool LockWaiting(int fd, int operation, int waitMilliseconds, int stepMilliseconds);

@@ -170,18 +170,6 @@ bool WriteRecord(const std::string& path, const std::string& text, bool& unsynce
     return false;
 }
 
-bool RenameNoReplace(const std::string& from, const std::string& to)
-{
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (link(from.c_str(), to.c_str()) != 0)
-        return false;
-    unlink(from.c_str());
-    return true;
-}
-
 bool Rename(const RecordEntry& entry)
 {
     if (Fault(FileOp::Rename))
