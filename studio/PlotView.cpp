@@ -1,6 +1,7 @@
 #include "studio/PlotView.h"
 
 #include "cli/plot/EngineGraphs.h"
+#include "cli/plot/GraphTicks.h"
 
 #include <QLocale>
 #include <QKeyEvent>
@@ -12,17 +13,6 @@
 #include <cmath>
 
 namespace {
-
-/// A step of 1, 2 or 5 times a power of ten giving about `lines` grid lines.
-double NiceStep(double span, int lines)
-{
-    const double raw = span / lines;
-    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * decade >= raw)
-            return m * decade;
-    return 10.0 * decade;
-}
 
 /// The value at f on a curve, between its two neighbouring points in log f.
 double ValueAt(const PlotCurve& curve, double f)
@@ -171,16 +161,7 @@ void PlotView::Render(QPainter& painter) const
     painter.drawText(QRectF(area.left(), area.bottom() + line * 1.2, area.width(), line), Qt::AlignHCenter,
                      tr("f [Hz]"));
 
-    std::vector<double> ticks;
-    if (scale.logY) {
-        for (double v = scale.y1; v <= scale.y2 * 1.0001; v *= 10)
-            ticks.push_back(v);
-    } else {
-        const double step = NiceStep(scale.y2 - scale.y1, 8);
-        for (double v = std::ceil(scale.y1 / step) * step; v <= scale.y2 + step * 1e-6; v += step)
-            ticks.push_back(v);
-    }
-    for (double v : ticks) {
+    for (double v : ValueTicks(scale.y1, scale.y2, scale.logY)) {
         const double y = YOf(v);
         painter.setPen(grid);
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));

@@ -1,6 +1,7 @@
 #include "cli/plot/EnginePicture.h"
 
 #include "cli/plot/EngineGraphs.h"
+#include "cli/plot/GraphTicks.h"
 #include "cli/plot/PlotTable.h"
 #include "core/NumberText.h"
 
@@ -26,17 +27,6 @@ const QRectF plotArea(100, 70, 1030, 620);
 // The curve colours of Zunda's graphs first, then others that read on black.
 const QColor designColours[] = {{255, 0, 0},   {0, 255, 0},   {255, 255, 0}, {0, 255, 255},
                                 {255, 0, 255}, {255, 255, 255}, {255, 160, 0}, {128, 160, 255}};
-
-/// A step of 1, 2 or 5 times a power of ten that gives about `lines` grid lines.
-double NiceStep(double span, int lines)
-{
-    const double raw = span / lines;
-    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * decade >= raw)
-            return m * decade;
-    return 10.0 * decade;
-}
 
 struct Scale {
     double f1, f2, y1, y2;
@@ -144,16 +134,7 @@ void DrawFrequencyGrid(QPainter& painter, const Scale& s)
 void DrawValueGrid(QPainter& painter, const Scale& s, const EngineGraphRow& graph)
 {
     const QPen grid(QColor(80, 80, 80), 1);
-    std::vector<double> ticks;
-    if (s.logY) {
-        for (double v = s.y1; v <= s.y2 * 1.0001; v *= 10)
-            ticks.push_back(v);
-    } else {
-        const double step = NiceStep(s.y2 - s.y1, 8);
-        for (double v = std::ceil(s.y1 / step) * step; v <= s.y2 + step * 1e-6; v += step)
-            ticks.push_back(v);
-    }
-    for (double v : ticks) {
+    for (double v : ValueTicks(s.y1, s.y2, s.logY)) {
         const double y = s.Y(v);
         painter.setPen(grid);
         painter.drawLine(QPointF(plotArea.left(), y), QPointF(plotArea.right(), y));
