@@ -256,7 +256,8 @@ TEST_F(ExtrasTest, MountingDepthGoesThroughSetListAndExport)
     Write("depths.csv", "Name,fs,Qts,Vas,DEPTH_MM\nTHREE,50,0.5,10,61.25\n");
     run = Run({"import", Path("depths.csv")});
     ASSERT_EQ(run.code, 0) << run.err;
-    const DriverExtras* three = Named(Extras(), "THREE");
+    const std::vector<DriverExtras> imported = Extras();
+    const DriverExtras* three = Named(imported, "THREE");
     ASSERT_NE(three, nullptr);
     EXPECT_EQ((*three)[Extra::depth], 61.25f);
 
