@@ -1,6 +1,7 @@
 #include "StudioFixture.h"
 
 #include "core/SpeakerRecord.h"
+#include "tests/support/RecordBytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,25 +17,6 @@
 #include <sstream>
 
 namespace {
-
-std::string RecordBytes(const std::string& name, float fs, float Qts, float Vas, float Pmax, float sensitivity,
-                        float Rdc, float Znom, float Sd, float Xmax)
-{
-    SpeakerRecord record;
-    record.SetName(name);
-    record.fs = fs;
-    record.Qts = Qts;
-    record.Vas = Vas;
-    record.Pmax = Pmax;
-    record.sensitivity = sensitivity;
-    record.Rdc = Rdc;
-    record.Znom = Znom;
-    record.Sd = Sd;
-    record.Xmax = Xmax;
-    std::string bytes(recordSize, '\0');
-    RecordToBytes(record, reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
 
 void Put(const std::string& path, const std::string& bytes)
 {

@@ -157,25 +157,6 @@ void ProgramTest::WriteFile(const std::string& bytes, const std::string& name) c
     host.WriteFile(bytes, name);
 }
 
-std::string RecordBytes(const std::string& nameAnsi, float fs, float Qts, float Vas, float Pmax,
-                        float sensitivity, float Rdc, float Znom, float Sd, float Xmax)
-{
-    SpeakerRecord record;
-    record.SetName(nameAnsi);
-    record.fs = fs;
-    record.Qts = Qts;
-    record.Vas = Vas;
-    record.Pmax = Pmax;
-    record.sensitivity = sensitivity;
-    record.Rdc = Rdc;
-    record.Znom = Znom;
-    record.Sd = Sd;
-    record.Xmax = Xmax;
-    std::string bytes(recordSize, '\0');
-    RecordToBytes(record, reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
 void SendText(QWidget* widget, const QString& text)
 {
     for (QChar c : text) {

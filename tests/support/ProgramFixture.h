@@ -10,6 +10,7 @@
 #include "platform/Resources.h"
 #include "platform/testing/Inside.h"
 #include "shell/ProgramHost.h"
+#include "tests/support/RecordBytes.h"
 #include "text/CodePage.h"
 
 #include <QApplication>
@@ -92,10 +93,6 @@ protected:
 /// any character, accented ones included.
 void SendText(QWidget* widget, const QString& text);
 
-/// A record of 56 bytes with a name and values, for building test databases.
-std::string RecordBytes(const std::string& nameAnsi, float fs = 22, float Qts = 0.34f,
-                        float Vas = 203, float Pmax = 100, float sensitivity = 90,
-                        float Rdc = 6.7f, float Znom = 8, float Sd = 490, float Xmax = 5);
 /// Driver names sorted, with a-z counted as A-Z: the way the list and the database are the
 /// same drivers (storing a name in other letter case keeps the list entry's old text).
 inline std::vector<std::string> FoldedNames(std::vector<std::string> names)
