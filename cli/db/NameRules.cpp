@@ -1,10 +1,10 @@
 #include "cli/db/NameRules.h"
 
+#include "cli/store/TextRules.h"
 #include "text/CodePage.h"
 
-#include <QList>
-#include <QRegularExpression>
-#include <QString>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -27,10 +27,9 @@ bool ClosestAnsiOf(char32_t c, std::string& ansi)
         ansi += "Ohm";
         return true;
     }
-    const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
     std::string form;
-    for (char32_t part : decomposed.toUcs4()) {
-        if (QChar::isMark(part))
+    for (char32_t part : unicode::Decomposed(c)) {
+        if (unicode::IsMark(part))
             continue;
         if (!AnsiOf(part, form))
             return false;
@@ -41,14 +40,73 @@ bool ClosestAnsiOf(char32_t c, std::string& ansi)
     return true;
 }
 
-// What marks the end of a model as the driver's impedance or voice-coil variant:
-// "(4-ohm)", "(2Ohm)", "8 Ohm", "4R", "/4", "-8", "D4", "-SVC2".
-const QRegularExpression& ImpedanceSuffix()
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+constexpr std::string_view coilLetters[] = {"dvc", "svc", "d", "s"};
+
+bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
+
+bool EndsWithWord(std::string_view text, std::string_view word)
 {
-    static const QRegularExpression suffix(
-        R"((\([^()]*\d[^()]*\)|[-/_ ]?\d+([.,]\d+)?\s*-?(ohms?|r)|[/-]\d{1,2}|[-_ ]?(dvc|svc|d|s)\d{1,2})$)",
-        QRegularExpression::CaseInsensitiveOption);
-    return suffix;
+    if (text.size() < word.size())
+        return false;
+    const std::string_view end = text.substr(text.size() - word.size());
+    return std::equal(end.begin(), end.end(), word.begin(), [](char c, char lower) {
+        return (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) == lower;
+    });
+}
+
+// "(4-ohm)": brackets round a text with a digit and no other bracket.
+bool IsBracketed(std::string_view text)
+{
+    if (text.size() < 3 || text.front() != '(' || text.back() != ')')
+        return false;
+    const std::string_view inner = text.substr(1, text.size() - 2);
+    return inner.find_first_of("()") == std::string_view::npos && std::any_of(inner.begin(), inner.end(), IsDigit);
+}
+
+// "8 Ohm", "4R", "_3,2ohms": a number, perhaps after a separator, then blanks, perhaps a
+// hyphen, and the unit. Read from the end, every step has one way to go.
+bool IsImpedance(std::string_view text)
+{
+    const std::size_t unit = EndsWithWord(text, "ohms") ? 4 : EndsWithWord(text, "ohm") ? 3 : EndsWithWord(text, "r") ? 1 : 0;
+    if (unit == 0)
+        return false;
+    text.remove_suffix(unit);
+    if (!text.empty() && text.back() == '-')
+        text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && IsOneOf(text.front(), "-/_ "))
+        text.remove_prefix(1);
+    const std::size_t point = text.find_first_of(".,");
+    if (point == std::string_view::npos)
+        return AllDigits(text);
+    return AllDigits(text.substr(0, point)) && AllDigits(text.substr(point + 1));
+}
+
+// "/4", "-8": a slash or hyphen and one or two digits.
+bool IsNumbered(std::string_view text)
+{
+    return (text.size() == 2 || text.size() == 3) && IsOneOf(text.front(), "/-") && AllDigits(text.substr(1));
+}
+
+// "D4", "-SVC2": perhaps a separator, a coil's letters and one or two digits.
+bool IsCoil(std::string_view text)
+{
+    if (!text.empty() && IsOneOf(text.front(), "-_ "))
+        text.remove_prefix(1);
+    const std::size_t digits = text.find_first_of("0123456789");
+    if (digits == std::string_view::npos)
+        return false;
+    const std::string_view letters = text.substr(0, digits);
+    const std::string_view number = text.substr(digits);
+    const bool coil = std::any_of(std::begin(coilLetters), std::end(coilLetters), [letters](std::string_view word) {
+        return letters.size() == word.size() && EndsWithWord(letters, word);
+    });
+    return coil && number.size() <= 2 && AllDigits(number);
 }
 
 constexpr std::size_t longestSuffix = 8;
@@ -59,10 +117,7 @@ std::string KeepStart(std::string_view text, std::size_t length)
 {
     if (text.size() <= length)
         return std::string(text);
-    // The bytes are Windows-1250: Latin-1 keeps them one for one.
-    const QString latin = QString::fromLatin1(text.data(), qsizetype(text.size()));
-    const QRegularExpressionMatch match = ImpedanceSuffix().match(latin);
-    std::size_t suffix = match.hasMatch() ? std::size_t(match.capturedLength(0)) : 0;
+    std::size_t suffix = ImpedanceSuffixLength(text);
     if (suffix > longestSuffix || suffix + 3 > length)
         suffix = 0;
     const std::size_t head = length - 1 - suffix;
@@ -71,13 +126,26 @@ std::string KeepStart(std::string_view text, std::size_t length)
 
 } // namespace
 
+std::size_t ImpedanceSuffixLength(std::string_view text)
+{
+    // Like the end of a line, the end of the text lies before a line feed that ends it.
+    if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    for (std::size_t start = 0; start < text.size(); ++start) {
+        const std::string_view end = text.substr(start);
+        if (IsBracketed(end) || IsImpedance(end) || IsNumbered(end) || IsCoil(end))
+            return end.size();
+    }
+    return 0;
+}
+
 std::string ToAnsiReplacing(std::string_view utf8, bool& replaced, bool* mapped)
 {
     replaced = false;
     if (mapped)
         *mapped = false;
     std::string ansi;
-    for (char32_t c : QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUcs4()) {
+    for (char32_t c : unicode::CodePoints(unicode::Utf16(utf8))) {
         if (AnsiOf(c, ansi))
             continue;
         if (c != 0 && ClosestAnsiOf(c, ansi)) {
@@ -94,15 +162,14 @@ std::string ToAnsiReplacing(std::string_view utf8, bool& replaced, bool* mapped)
 std::string BlankControls(std::string_view utf8, bool& blanked)
 {
     blanked = false;
-    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
+    std::u16string text = unicode::Utf16(utf8);
+    for (char16_t& u : text) {
         if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
-            c = QLatin1Char(' ');
+            u = u' ';
             blanked = true;
         }
     }
-    return blanked ? text.toStdString() : std::string(utf8);
+    return blanked ? unicode::Utf8(text) : std::string(utf8);
 }
 
 std::string FitName(std::string_view vendor, std::string_view model)

@@ -27,6 +27,14 @@ std::string BlankControls(std::string_view utf8, bool& blanked);
 /// its end), marked by a tilde.
 std::string FitName(std::string_view vendor, std::string_view model);
 
+/// The length of the end of a name (Windows-1250) that marks the driver's impedance or
+/// voice-coil variant ("(4-ohm)", "(2Ohm)", "8 Ohm", "4R", "/4", "-8", "D4", "-SVC2"), 0
+/// where none does: the longest end that is, letter case aside, of the form
+///   (\([^()]*\d[^()]*\)|[-/_ ]?\d+([.,]\d+)?\s*-?(ohms?|r)|[/-]\d{1,2}|[-_ ]?(dvc|svc|d|s)\d{1,2})$
+/// with \d the ASCII digits, \s the ASCII blanks (tab to carriage return, space), and $
+/// the end of the text or a line feed that ends it.
+std::size_t ImpedanceSuffixLength(std::string_view text);
+
 /// The name with the suffix (of fewer than 19 bytes) at its end, cut so that the whole
 /// fits into 19 bytes.
 std::string WithSuffix(std::string_view name, std::string_view suffix);

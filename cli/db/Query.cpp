@@ -1,10 +1,9 @@
 #include "cli/db/Query.h"
 
 #include "cli/db/NameRules.h"
+#include "cli/store/TextRules.h"
 #include "text/CodePage.h"
 #include "core/SpeakerDatabase.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +12,9 @@
 
 namespace {
 
-QString NameOf(const SpeakerRecord& record)
+std::u16string NameOf(const SpeakerRecord& record)
 {
-    return QString::fromStdString(codepage::AnsiToUtf8(record.Name()));
+    return unicode::Utf16(codepage::AnsiToUtf8(record.Name()));
 }
 
 bool Compare(Condition::Op op, double value, double number)
@@ -123,9 +122,9 @@ bool Holds(const Condition& condition, const ListedDriver& driver)
     }
     if (condition.field.isName) {
         if (condition.op == Op::Contains) {
-            const QString part = QString::fromStdString(condition.text);
-            return NameOf(record).contains(part, Qt::CaseInsensitive)
-                || QString::fromStdString(driver.sourceName).contains(part, Qt::CaseInsensitive);
+            const std::u16string part = unicode::Utf16(condition.text);
+            return unicode::ContainsIgnoringCase(NameOf(record), part)
+                || unicode::ContainsIgnoringCase(unicode::Utf16(driver.sourceName), part);
         }
         const bool same = SpeakerNamesMatch(record.NameView(), condition.ansi);
         return condition.op == Op::Equal ? same : !same;
@@ -137,12 +136,12 @@ void SortBy(std::vector<ListedDriver>& drivers, const Column& column, bool desce
 {
     if (column.field.isName && !column.extra) {
         // Each name converted once, not at every comparison.
-        std::vector<std::pair<QString, ListedDriver>> named;
+        std::vector<std::pair<std::u16string, ListedDriver>> named;
         named.reserve(drivers.size());
         for (const ListedDriver& driver : drivers)
             named.emplace_back(NameOf(driver.record), driver);
         std::stable_sort(named.begin(), named.end(), [descending](const auto& a, const auto& b) {
-            const int order = a.first.compare(b.first, Qt::CaseInsensitive);
+            const int order = unicode::CompareIgnoringCase(a.first, b.first);
             return descending ? order > 0 : order < 0;
         });
         for (std::size_t i = 0; i < drivers.size(); ++i)

@@ -12,6 +12,7 @@
 #include "files/DatabaseLock.h"
 #include "cli/db/Store.h"
 #include "cli/store/OutputGuard.h"
+#include "cli/store/TextRules.h"
 #include "files/DirectoryReplace.h"
 #include "files/File.h"
 #include "files/InPlaceSave.h"
@@ -50,7 +51,7 @@ bool ReadDrivers(const CommandContext& ctx, std::vector<ListedDriver>& drivers)
 
 std::size_t Columns(const std::string& utf8)
 {
-    return std::size_t(QString::fromStdString(utf8).size());
+    return unicode::Utf16(utf8).size();
 }
 
 std::string Padded(const std::string& text, std::size_t width, bool right)
@@ -157,14 +158,15 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
     };
     if (!files.Begin())
         return failed(0);
-    std::set<QString> used; // letter case aside, for file systems that ignore it
+    std::set<std::u32string> used; // letter case aside, for file systems that ignore it
     for (const ListedDriver& driver : drivers) {
         const SpeakerRecord& record = driver.record;
         const std::string base = FileNameOf(codepage::AnsiToUtf8(record.Name()));
         std::string name = base;
-        for (int number = 2; used.count(QString::fromStdString(name).toCaseFolded()); ++number)
+        const auto folded = [](const std::string& utf8) { return unicode::CaseFolded(unicode::CodePoints(unicode::Utf16(utf8))); };
+        for (int number = 2; used.count(folded(name)); ++number)
             name = base + "~" + std::to_string(number);
-        used.insert(QString::fromStdString(name).toCaseFolded());
+        used.insert(folded(name));
         // A link in the directory would take the driver elsewhere, over whatever it names.
         const std::string file = directory + "/" + name + ".wdr";
         std::error_code ignored;

@@ -1,13 +1,12 @@
 #include "cli/db/SourceDriver.h"
 
+#include "cli/store/TextRules.h"
 #include "text/CodePage.h"
-
-#include <QString>
 
 std::string DecodeSourceText(std::string_view bytes)
 {
-    const QByteArray raw(bytes.data(), qsizetype(bytes.size()));
-    if (QString::fromUtf8(raw).toUtf8() == raw)
+    // A byte-order mark is valid UTF-8 and says the text is; the readers pass over it.
+    if (unicode::IsUtf8(bytes))
         return std::string(bytes);
     return codepage::AnsiToUtf8(bytes);
 }

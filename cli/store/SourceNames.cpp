@@ -2,11 +2,10 @@
 
 #include "cli/store/BoundedRead.h"
 #include "cli/store/Store.h"
+#include "cli/store/TextRules.h"
 #include "core/Csv.h"
 #include "core/SpeakerDatabase.h"
 #include "text/CodePage.h"
-
-#include <QString>
 
 #include <algorithm>
 
@@ -90,9 +89,9 @@ std::string SourceNamesText(const SourceNames& names)
 
 std::string StoredNameOf(const SourceNames& names, std::string_view utf8)
 {
-    const QString wanted = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed();
+    const std::u16string wanted = unicode::Trimmed(unicode::Utf16(utf8));
     for (auto it = names.rbegin(); it != names.rend(); ++it)
-        if (QString::fromStdString(it->source).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (unicode::CompareIgnoringCase(unicode::Trimmed(unicode::Utf16(it->source)), wanted) == 0)
             return it->stored;
     return {};
 }
