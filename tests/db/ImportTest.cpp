@@ -199,6 +199,21 @@ TEST_F(ZundaDbTest, SourcesInOtherEncodingsAndSpacedKeysAreReadAsWritten)
     EXPECT_EQ(drivers[2].Name(), "\x8Akoda C");
 }
 
+TEST_F(ZundaDbTest, SourcesWithAByteOrderMarkAreUtf8)
+{
+    // Editors on Windows start UTF-8 with a byte-order mark; the letters after it are
+    // UTF-8 still, not Windows-1250.
+    Write("marked.csv", "\xEF\xBB\xBFname,fs\n\xC4\x8C" "esk\xC3\xA1 C,32\n");
+    Write("marked.wdr", "\xEF\xBB\xBF[Driver]\nBrand = \xC5\xA0koda\nModel = B\nFs = 31\n");
+    const RunResult run = Run({"import", Path("marked.csv"), Path("marked.wdr")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto drivers = Drivers();
+    ASSERT_EQ(drivers.size(), 2u);
+    EXPECT_EQ(drivers[0].Name(), "\xC8" "esk\xE1 C");
+    EXPECT_EQ(drivers[0].fs, 32);
+    EXPECT_EQ(drivers[1].Name(), "\x8Akoda B");
+}
+
 TEST(Sensitivity, WorkedCase)
 {
     // eta0 = 4 pi^2 30^3 0.255 / (343.2^3 0.3) = 2.2413 %; 10 log10(rho c / (2 pi p0^2)) =
