@@ -18,8 +18,6 @@
 #include "files/InPlaceSave.h"
 #include "text/CodePage.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>

@@ -175,6 +175,25 @@ TEST(TextRules, TextsCompareSortAndContainAsQtDoes)
     }
     EXPECT_GT(found, 10000); // the searches are not all misses
 
+    // Long texts, which Qt searches by another algorithm (Boyer-Moore, past 500 units),
+    // with parts long and short.
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    int foundLong = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string a;
+        while (a.size() < 1500)
+            a += pieces[piece(random)];
+        const QString qa = ToQt(a);
+        const qsizetype length = std::uniform_int_distribution<qsizetype>(6, i % 4 ? 40 : 400)(random);
+        const qsizetype from = std::uniform_int_distribution<qsizetype>(0, qa.size() - length)(random);
+        const QString part = qa.mid(from, length);
+        const std::string b = (i % 3 == 0 ? part : i % 3 == 1 ? part.toUpper() : part.toLower() + "x").toStdString();
+        const bool contains = qa.contains(ToQt(b), Qt::CaseInsensitive);
+        ASSERT_EQ(unicode::ContainsIgnoringCase(unicode::Utf16(a), unicode::Utf16(b)), contains) << Hex(a) << "| " << Hex(b);
+        foundLong += contains;
+    }
+    EXPECT_GT(foundLong, 100);
+
     // The order of a list sorted by name, letter case aside and stably.
     std::vector<std::string> sample;
     for (int i = 0; i < 3000; ++i)
