@@ -71,7 +71,10 @@ bool IsBracketed(std::string_view text)
 // hyphen, and the unit. Read from the end, every step has one way to go.
 bool IsImpedance(std::string_view text)
 {
-    const std::size_t unit = EndsWithWord(text, "ohms") ? 4 : EndsWithWord(text, "ohm") ? 3 : EndsWithWord(text, "r") ? 1 : 0;
+    const std::size_t unit = EndsWithWord(text, "ohms") ? 4
+        : EndsWithWord(text, "ohm")                     ? 3
+        : EndsWithWord(text, "r")                       ? 1
+                                                        : 0;
     if (unit == 0)
         return false;
     text.remove_suffix(unit);

@@ -161,7 +161,9 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
         const SpeakerRecord& record = driver.record;
         const std::string base = FileNameOf(codepage::AnsiToUtf8(record.Name()));
         std::string name = base;
-        const auto folded = [](const std::string& utf8) { return unicode::CaseFolded(unicode::CodePoints(unicode::Utf16(utf8))); };
+        const auto folded = [](const std::string& utf8) {
+            return unicode::CaseFolded(unicode::CodePoints(unicode::Utf16(utf8)));
+        };
         for (int number = 2; used.count(folded(name)); ++number)
             name = base + "~" + std::to_string(number);
         used.insert(folded(name));

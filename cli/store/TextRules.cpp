@@ -166,7 +166,8 @@ std::u32string Decomposed(char32_t c)
     std::u16string form(32, u'\0');
     int32_t length = 0;
     if (U_SUCCESS(status))
-        length = unorm2_normalize(nfkd, source.data(), int32_t(source.size()), form.data(), int32_t(form.size()), &status);
+        length =
+            unorm2_normalize(nfkd, source.data(), int32_t(source.size()), form.data(), int32_t(form.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         status = U_ZERO_ERROR;
         form.assign(std::size_t(length), u'\0');

@@ -104,7 +104,8 @@ TEST(TextRules, EveryCharacterIsFoldedJudgedAndDecomposedAsQtDoes)
                 qtBare += part;
         const std::u32string form = unicode::Decomposed(c);
         std::u32string bare;
-        std::copy_if(form.begin(), form.end(), std::back_inserter(bare), [](char32_t p) { return !unicode::IsMark(p); });
+        std::copy_if(form.begin(), form.end(), std::back_inserter(bare),
+                     [](char32_t part) { return !unicode::IsMark(part); });
         const bool same = unicode::FoldCase(c) == QChar::toCaseFolded(c)
             && unicode::CaseFolded(std::u32string(1, c)) == Points(one.toCaseFolded())
             && unicode::IsMark(c) == QChar::isMark(c) && unicode::IsSpace(c) == QChar::isSpace(c)
@@ -189,7 +190,8 @@ TEST(TextRules, TextsCompareSortAndContainAsQtDoes)
         const QString part = qa.mid(from, length);
         const std::string b = (i % 3 == 0 ? part : i % 3 == 1 ? part.toUpper() : part.toLower() + "x").toStdString();
         const bool contains = qa.contains(ToQt(b), Qt::CaseInsensitive);
-        ASSERT_EQ(unicode::ContainsIgnoringCase(unicode::Utf16(a), unicode::Utf16(b)), contains) << Hex(a) << "| " << Hex(b);
+        ASSERT_EQ(unicode::ContainsIgnoringCase(unicode::Utf16(a), unicode::Utf16(b)), contains)
+            << Hex(a) << "| " << Hex(b);
         foundLong += contains;
     }
     EXPECT_GT(foundLong, 100);
