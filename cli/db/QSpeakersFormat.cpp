@@ -287,7 +287,7 @@ bool ReadQSpeakers(std::string_view text, const std::string& file, std::vector<S
             error = reader.error;
         else if (XML_GetErrorCode(parser.get()) == XML_ERROR_UNKNOWN_ENCODING)
             error = reader.Where() + ": the encoding \"" + reader.encoding
-                + "\" is not supported (UTF-8, UTF-16 and code pages of one byte per character are)";
+                + "\" is not supported (UTF-8 and code pages of one byte per character are)";
         else
             error = file + ":" + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": "
                 + XML_ErrorString(XML_GetErrorCode(parser.get()));

@@ -223,9 +223,9 @@ TEST(QSpeakersReader, RefusesWhatItCannotReadWhole)
          "f.xml:3: refers to &foo;, an entity it does not declare"},
         {"a code page of two bytes per character",
          "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<speakers><speaker vendor=\"\x82\xA0\"/></speakers>",
-         "f.xml:1: the encoding \"Shift_JIS\" is not supported (UTF-8, UTF-16 and code pages of one byte per character are)"},
+         "f.xml:1: the encoding \"Shift_JIS\" is not supported (UTF-8 and code pages of one byte per character are)"},
         {"an encoding nobody knows", "<?xml version=\"1.0\" encoding=\"bogus\"?>\n<speakers/>",
-         "f.xml:1: the encoding \"bogus\" is not supported (UTF-8, UTF-16 and code pages of one byte per character are)"},
+         "f.xml:1: the encoding \"bogus\" is not supported (UTF-8 and code pages of one byte per character are)"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
