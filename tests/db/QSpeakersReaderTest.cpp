@@ -168,6 +168,7 @@ const Case cases[] = {
     {"a namespace prefix not declared", "<speakers>\n<q:speaker vendor=\"A\"/></speakers>", false},
     // Qt decodes ahead of its parser and names line 1; expat names the line of the byte.
     {"bytes that are not UTF-8", "<speakers>\n<speaker vendor=\"\x8Akoda\"/></speakers>", false, "f.xml:2"},
+    {"UTF-16 declared in a file of single bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<speakers/>", false},
     {"a character reference to no character", "<speakers>\n<speaker vendor=\"&#0;\"/></speakers>", false},
 };
 
@@ -224,6 +225,10 @@ TEST(QSpeakersReader, RefusesWhatItCannotReadWhole)
         {"a code page of two bytes per character",
          "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<speakers><speaker vendor=\"\x82\xA0\"/></speakers>",
          "f.xml:1: the encoding \"Shift_JIS\" is not supported (UTF-8 and code pages of one byte per character are)"},
+        // Qt put U+FFFD in the name.
+        {"a byte outside the encoding the file declares",
+         "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<speakers><speaker vendor=\"\xF5\"/></speakers>",
+         "f.xml:2: not well-formed (invalid token)"},
         {"an encoding nobody knows", "<?xml version=\"1.0\" encoding=\"bogus\"?>\n<speakers/>",
          "f.xml:1: the encoding \"bogus\" is not supported (UTF-8 and code pages of one byte per character are)"},
     };
