@@ -99,9 +99,7 @@ DRAWING = ["cli/box/BoxDrawing.*", "cli/box/DrawingPage.*", "cli/plot/EnginePict
 # other branches. Empty this set as they arrive; nothing new goes into it.
 PENDING = ["cli/front/QtFront.*", "cli/plot/PlotOptions.cpp", "cli/box/BoxOptions.*",
            "cli/box/ZundaBox.h", "cli/box/main.cpp", "cli/db/CommandTable.h", "cli/db/Commands.h",
-           "cli/db/NameRules.cpp", "cli/db/Query.cpp", "cli/db/ReadCommands.cpp",
-           "cli/db/SourceDriver.cpp", "cli/db/ZundaDb.cpp", "cli/db/ZundaDb.h", "cli/db/main.cpp",
-           "cli/store/SourceNames.cpp"]
+           "cli/db/ZundaDb.cpp", "cli/db/ZundaDb.h", "cli/db/main.cpp"]
 
 
 def QtFault(path, header):
