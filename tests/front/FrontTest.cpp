@@ -170,7 +170,7 @@ TEST_F(FrontTest, AFileWhoseDirectorySyncFailedIsWrittenWithTheOneWarning)
     files::SetFileFaultHook([](files::FileOp op) { return op == files::FileOp::DirSync; });
     files::SetFileFaultError(EIO);
     std::ostringstream out, err;
-    const int code = RunZundaBox({"zunda-box", "--vb", "20", "-o", QString::fromStdString(path)}, out, err);
+    const int code = RunZundaBox({"zunda-box", "--vb", "20", "-o", path}, out, err);
     files::SetFileFaultHook({});
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_TRUE(std::filesystem::exists(path));
