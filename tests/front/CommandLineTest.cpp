@@ -231,6 +231,10 @@ TEST(CommandLineTest, NamesEachMistakeInItsOwnWords)
         {{"--limits=1", "--frob"}, "Unexpected value after '--limits'."},
         {{"--limits=1", "-hV=2"}, "Unexpected value after '-hV'."},
         {{"--db", "a", "x"}, ""},
+        // A letter beyond the first 65536 is one letter, named as given (Qt's parser split it
+        // in two halves it named "?"), and bytes that are no UTF-8 are named as they came.
+        {{"-h\xF0\x9F\x98\x80"}, "Unknown option '\xF0\x9F\x98\x80'."},
+        {{"--caf\xE9", "-\xE9"}, "Unknown options: caf\xE9, \xE9."},
     };
     for (const auto& row : rows) {
         std::vector<std::string> arguments = row.arguments;
