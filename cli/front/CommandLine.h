@@ -10,6 +10,9 @@
 //
 // Every mistake is remembered, the reading goes on to the end, and the last one is the error;
 // unknown options are the error only when there is no other, named all at once.
+//
+// The arguments are the bytes the system hands over: a file name that is no UTF-8 stays the
+// name of its file, and a letter of "-hé" is the character, not its first byte.
 
 #include <optional>
 #include <span>
