@@ -3,14 +3,16 @@
 up a layer or across to a sibling layer (or up or across the rooms of core/), when a header
 with Qt types in it (a folder's qt/) is included from outside the window layer, when a
 layer's test seam (platform/testing/, files/testing/) is included from anywhere but the
-tests and benchmarks, when a layer below the windows (core/, files/, text/) includes a Qt
-header, when the companions' front (cli/front/) stands on anything but core/, or when a
-companion program changes its own environment (setenv, putenv, unsetenv).
+tests and benchmarks, when a Qt header is included outside the window layer, the studio,
+the tests, the benchmarks and the companions' drawing code, when the companions' front
+(cli/front/) stands on anything but core/, or when a companion program changes its own
+environment (setenv, putenv, unsetenv).
 
 A header and its source are one unit here: when A.cpp includes B.h and B.cpp includes A.h,
 neither unit can be read, built or replaced without the other, however the headers look.
 Usage: include_check.py source-dir
 """
+import fnmatch
 import os
 import re
 import sys
@@ -81,10 +83,41 @@ def CoreRoom(path):
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
-# The layers below the windows are plain C++: no Qt header, whether Qt's own (<QString>,
-# <QtCore/...>) or one of ours with Qt types in it.
-NO_QT = {"core", "files", "text"}
+# Qt's own headers (<QString>, <QtCore/...>) belong to the window layer: platform/ and the
+# windows above it, and resources/, the windowed program's menu, icons and texts (with
+# MakeIcons.cpp, the build tool that draws its icons with Qt). The studio is a window
+# program of its own; the tests and benchmarks drive the windows. Everything else is plain
+# C++: the layers below the windows, the fuzz targets and the companion programs, whose
+# drawing code alone paints with Qt (Gui, Svg) and starts its GUI.
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z]*(?:/[^>]*)?)>', re.MULTILINE)
+QT_FOLDERS = {"platform", "resources", "design", "speaker", "enclosure", "graphs", "shell", "studio",
+              "tests", "bench"}
+BELOW_WINDOWS = {"core", "files", "text"}
+DRAWING = ["cli/box/BoxDrawing.*", "cli/box/DrawingPage.*", "cli/plot/EnginePicture.*",
+           "cli/plot/PlotFiles.*", "cli/front/QtMessages.*"]
+# TEMPORARY: companion files that still include Qt while their move off it is under way on
+# other branches. Empty this set as they arrive; nothing new goes into it.
+PENDING = ["cli/front/QtFront.*", "cli/plot/PlotOptions.cpp", "cli/box/BoxOptions.*",
+           "cli/box/ZundaBox.h", "cli/box/main.cpp", "cli/db/CommandTable.h", "cli/db/Commands.h",
+           "cli/db/NameRules.cpp", "cli/db/Query.cpp", "cli/db/ReadCommands.cpp",
+           "cli/db/SourceDriver.cpp", "cli/db/ZundaDb.cpp", "cli/db/ZundaDb.h", "cli/db/main.cpp",
+           "cli/store/SourceNames.cpp"]
+
+
+def QtFault(path, header):
+    """Why path may not include the Qt header, or None where it may."""
+    here = path.split(os.sep)[0]
+    if here in QT_FOLDERS:
+        return None
+    if here in BELOW_WINDOWS:
+        return f"{path} includes <{header}>, a Qt header, but {here}/ is below the window layer"
+    posix = path.replace(os.sep, "/")
+    if here == "cli":
+        if any(fnmatch.fnmatchcase(posix, pattern) for pattern in DRAWING + PENDING):
+            return None
+        return (f"{path} includes <{header}>, a Qt header, but in cli/ only the companions' drawing "
+                f"code may")
+    return f"{path} includes <{header}>, a Qt header, but {here}/ is outside the window layer"
 
 
 # A companion program leaves the environment of its process as it found it: a platform or
@@ -124,10 +157,10 @@ def main(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = f.read()
         here = path.split(os.sep)[0]
-        if here in NO_QT:
-            for qt in QT_INCLUDE.findall(text):
-                faults.append(f"{path} includes <{qt}>, a Qt header, but {here}/ is below the "
-                              f"window layer")
+        for qt in QT_INCLUDE.findall(text):
+            fault = QtFault(path, qt)
+            if fault:
+                faults.append(fault)
         if here in NO_ENVIRONMENT:
             code = re.sub(r'//[^\n]*', '', text)
             for call in ENVIRONMENT.findall(code):

@@ -3,10 +3,12 @@
 #include "cli/box/DrawingPage.h"
 #include "core/NumberText.h"
 
+#include <QGuiApplication>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using drawing::Labels;
 using drawing::pageHeight;
@@ -338,15 +340,32 @@ void PaintSheets(QPainter& painter, const SheetPlan& plan, const std::string& ti
 
 } // namespace
 
-bool DrawingBytes(const BoxPlan& plan, const std::string& title, BoxFormat format, QByteArray& bytes,
+bool DrawingBytes(const BoxPlan& plan, const std::string& title, BoxFormat format, std::string& bytes,
                   std::string& error)
 {
     return drawing::PageBytes(format, title, [&](QPainter& painter) { Paint(painter, plan, title); }, bytes, error);
 }
 
-bool LayoutBytes(const SheetPlan& sheets, const std::string& title, BoxFormat format, QByteArray& bytes,
+bool LayoutBytes(const SheetPlan& sheets, const std::string& title, BoxFormat format, std::string& bytes,
                  std::string& error)
 {
     return drawing::PageBytes(format, title, [&](QPainter& painter) { PaintSheets(painter, sheets, title); },
                               bytes, error);
 }
+
+DrawingGui::DrawingGui()
+{
+    static char name[] = "zunda-box";
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* argv[] = {name, platform, offscreen, nullptr};
+    static int argc = 3;
+    if (QCoreApplication::instance())
+        return;
+    const char* named = std::getenv("QT_QPA_PLATFORM");
+    if (named && *named)
+        argc = 1;
+    application = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+DrawingGui::~DrawingGui() = default;

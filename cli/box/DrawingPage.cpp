@@ -28,9 +28,10 @@ QFont FontOf(double size)
 } // namespace
 
 bool PageBytes(BoxFormat format, const std::string& title, const std::function<void(QPainter&)>& paint,
-               QByteArray& bytes, std::string& error)
+               std::string& bytes, std::string& error)
 {
-    QBuffer buffer(&bytes);
+    QByteArray raw;
+    QBuffer buffer(&raw);
     buffer.open(QIODevice::WriteOnly);
     QPainter painter;
     QSvgGenerator svg;
@@ -75,6 +76,8 @@ bool PageBytes(BoxFormat format, const std::string& title, const std::function<v
         error = "the drawing cannot be encoded";
         return false;
     }
+    buffer.close();
+    bytes.assign(raw.constData(), std::size_t(raw.size()));
     return true;
 }
 

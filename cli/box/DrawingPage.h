@@ -4,7 +4,6 @@
 
 #include "cli/box/BoxOptions.h"
 
-#include <QByteArray>
 #include <QPainter>
 #include <QRectF>
 
@@ -18,7 +17,7 @@ inline constexpr double pageWidth = 2970, pageHeight = 2100, pageMargin = 100;
 
 /// Paints one page with paint into bytes of the format; false with a message.
 bool PageBytes(BoxFormat format, const std::string& title, const std::function<void(QPainter&)>& paint,
-               QByteArray& bytes, std::string& error);
+               std::string& bytes, std::string& error);
 
 /// Texts on the page, each kept clear of every text before it and of every reserved area.
 class Labels {

@@ -74,7 +74,7 @@ Face FaceOf(const PlacedPanel& panel, const std::string& name)
 
 } // namespace
 
-bool DxfBytes(const BoxPlan& plan, QByteArray& bytes, std::string& error)
+bool DxfBytes(const BoxPlan& plan, std::string& bytes, std::string& error)
 {
     std::vector<Face> faces;
     const std::vector<std::string> names = PanelNames(plan);
@@ -154,7 +154,7 @@ bool DxfBytes(const BoxPlan& plan, QByteArray& bytes, std::string& error)
     dxf.writeObjects(dw);
     dxf.writeObjectsEnd(dw);
     dw.dxfEOF();
-    bytes = QByteArray::fromStdString(dw.Text());
+    bytes = dw.Text();
     error.clear();
     return true;
 }

@@ -4,10 +4,8 @@
 
 #include "core/BoxGeometry.h"
 
-#include <QByteArray>
-
 #include <string>
 
 /// The panels side by side along x, their bottom edges on y = 0, each seen as the cut list
 /// names its faces (front and back from the front); false with a message.
-bool DxfBytes(const BoxPlan& plan, QByteArray& bytes, std::string& error);
+bool DxfBytes(const BoxPlan& plan, std::string& bytes, std::string& error);

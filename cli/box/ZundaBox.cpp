@@ -23,39 +23,17 @@
 #include "files/File.h"
 #include "text/CodePage.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
-
-#include <cstdlib>
 #include <filesystem>
 #include <cerrno>
 #include <span>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
 using front::exitFailed;
 using front::exitUsage;
-
-// Fonts for the drawing need a GUI application, though no screen: one for this run unless
-// the caller has its own. Offscreen by the application's own argument, as zunda-plot's,
-// so that the environment of the process stays as it was; a platform the user names in
-// QT_QPA_PLATFORM is Qt's to take.
-std::unique_ptr<QGuiApplication> GuiApplication()
-{
-    static char name[] = "zunda-box";
-    static char platform[] = "-platform";
-    static char offscreen[] = "offscreen";
-    static char* argv[] = {name, platform, offscreen, nullptr};
-    static int argc = 3;
-    if (QCoreApplication::instance())
-        return nullptr;
-    const char* named = std::getenv("QT_QPA_PLATFORM");
-    if (named && *named)
-        argc = 1;
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 // The driver's cut-out, displacement and mounting depth from the companion file of extended
 // driver values, where it has them and the command line does not; a missing file holds
@@ -134,17 +112,17 @@ std::string Title(const BoxDesign& design)
     return title;
 }
 
-bool Render(const BoxOutput& output, const BoxDesign& design, const BoxPlan& plan, QByteArray& bytes,
+bool Render(const BoxOutput& output, const BoxDesign& design, const BoxPlan& plan, std::string& bytes,
             std::string& error)
 {
     switch (output.format) {
     case BoxFormat::Dxf:
         return DxfBytes(plan, bytes, error);
     case BoxFormat::Csv:
-        bytes = QByteArray::fromStdString(CutListCsv(plan));
+        bytes = CutListCsv(plan);
         return true;
     case BoxFormat::Scad:
-        bytes = QByteArray::fromStdString(ScadModel(plan, Title(design)));
+        bytes = ScadModel(plan, Title(design));
         return true;
     case BoxFormat::Svg:
     case BoxFormat::Pdf:
@@ -264,13 +242,14 @@ int RunZundaBox(const std::vector<std::string>& arguments, std::ostream& out, st
         }
     // Every file is made before the first is written, so that a failure to make one
     // leaves all of them as they were.
-    std::vector<QByteArray> contents(outputs.size());
-    std::unique_ptr<QGuiApplication> application;
+    std::vector<std::string> contents(outputs.size());
+    // Fonts for the drawings need Qt's GUI: one for this run unless the caller has its own.
+    std::optional<DrawingGui> gui;
     for (const BoxOutput& output : outputs)
-        if (!application && output.format != BoxFormat::Csv && output.format != BoxFormat::Scad
+        if (!gui && output.format != BoxFormat::Csv && output.format != BoxFormat::Scad
             && output.format != BoxFormat::Dxf) {
             front::QuietQtMessages("zunda-box");
-            application = GuiApplication();
+            gui.emplace();
         }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const bool drawn = request.layout && i + 1 == outputs.size()
@@ -285,7 +264,7 @@ int RunZundaBox(const std::vector<std::string>& arguments, std::ostream& out, st
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const std::string& path = outputs[i].path;
         const files::WholeFileResult result =
-            files::ReplaceWholeFile(path, contents[i].constData(), std::size_t(contents[i].size()));
+            files::ReplaceWholeFile(path, contents[i].data(), contents[i].size());
         if (!result.replaced) {
             err << "zunda-box: cannot write " << path << ": " << files::ErrorText(result.error);
             if (i > 0) {
