@@ -97,11 +97,8 @@ DRAWING = ["cli/box/BoxDrawing.*", "cli/box/DrawingPage.*", "cli/plot/EnginePict
            "cli/plot/PlotFiles.*", "cli/front/QtMessages.*"]
 # TEMPORARY: companion files that still include Qt while their move off it is under way on
 # other branches. Empty this set as they arrive; nothing new goes into it.
-PENDING = ["cli/front/QtFront.*", "cli/plot/PlotOptions.cpp", "cli/box/BoxOptions.*",
-           "cli/box/ZundaBox.h", "cli/box/main.cpp", "cli/db/CommandTable.h", "cli/db/Commands.h",
-           "cli/db/NameRules.cpp", "cli/db/Query.cpp", "cli/db/ReadCommands.cpp",
-           "cli/db/SourceDriver.cpp", "cli/db/ZundaDb.cpp", "cli/db/ZundaDb.h", "cli/db/main.cpp",
-           "cli/store/SourceNames.cpp"]
+PENDING = ["cli/db/NameRules.cpp", "cli/db/Query.cpp", "cli/db/ReadCommands.cpp",
+           "cli/db/SourceDriver.cpp", "cli/store/SourceNames.cpp"]
 
 
 def QtFault(path, header):
