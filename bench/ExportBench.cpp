@@ -27,8 +27,8 @@ void ExportWdr(benchmark::State& state)
     {
         std::ofstream(dir / "data.z20", std::ios::binary) << DatabaseOf(driverCount);
     }
-    const QStringList arguments{"zunda-db", "--db", QString::fromStdString((dir / "data.z20").string()),
-                                "export", "--format", "wdr", "-o", QString::fromStdString((dir / "wdr").string())};
+    const std::vector<std::string> arguments{"zunda-db", "--db", (dir / "data.z20").string(),
+                                             "export", "--format", "wdr", "-o", (dir / "wdr").string()};
     for (auto _ : state) {
         std::filesystem::remove_all(dir / "wdr");
         std::ostringstream out, err;

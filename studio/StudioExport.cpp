@@ -95,7 +95,10 @@ QStringList BoxArguments(const StudioDesign& design, const std::string& database
 int RunBox(const QStringList& arguments, std::string& out, std::string& err)
 {
     std::ostringstream o, e;
-    const int status = RunZundaBox(arguments, o, e);
+    std::vector<std::string> line;
+    for (const QString& argument : arguments)
+        line.push_back(argument.toStdString());
+    const int status = RunZundaBox(line, o, e);
     out = o.str();
     err = e.str();
     return status;

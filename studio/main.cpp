@@ -1,42 +1,42 @@
 // zunda-studio: the design engine of Zunda in a window of its own.
 
+#include "cli/front/CommandLine.h"
 #include "cli/front/Front.h"
-#include "cli/front/QtFront.h"
+#include "cli/front/QtMessages.h"
 #include "studio/DriverStore.h"
 #include "studio/StudioTranslation.h"
 #include "studio/StudioWindow.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     // The command line is read before any window exists, so that --help and a usage error
     // need no screen.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    const QCommandLineOption db(QStringLiteral("db"), {}, QStringLiteral("FILE"), QStringLiteral("data.z20"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({db, help, version});
-    if (!parser.parse(arguments)) {
-        std::cerr << front::UsageText("zunda-studio", parser.errorText().toStdString());
+    front::CommandLine parser;
+    const front::Option db({"db"}, "FILE", "data.z20");
+    const front::Option help({"h", "help"});
+    const front::Option version({"V", "version"});
+    for (const front::Option* option : {&db, &help, &version})
+        parser.Add(*option);
+    if (!parser.Parse(std::vector<std::string>(argv, argv + argc))) {
+        std::cerr << front::UsageText("zunda-studio", parser.ErrorText());
         return front::exitUsage;
     }
-    if (const auto twice = front::RepeatedOption(parser, {&db, &help, &version})) {
+    if (const auto twice = front::RepeatedOption(parser)) {
         std::cerr << front::UsageText("zunda-studio", *twice);
         return front::exitUsage;
     }
-    if (parser.positionalArguments().size() > 1) {
+    if (parser.PositionalArguments().size() > 1) {
         std::cerr << front::UsageText("zunda-studio", "at most one project");
         return front::exitUsage;
     }
-    if (parser.isSet(help)) {
+    if (parser.IsSet(help)) {
         std::cout << "Usage: zunda-studio [--db FILE] [PROJECT]\n"
                      "The design engine of Zunda in a window: drivers, boxes and their graphs.\n\n"
                      "  --db FILE      the driver database (default ./data.z20)\n"
@@ -44,13 +44,13 @@ int main(int argc, char** argv)
                      "  -V, --version  show the version and exit\n";
         return front::exitDone;
     }
-    if (parser.isSet(version)) {
+    if (parser.IsSet(version)) {
         std::cout << front::VersionText("zunda-studio");
         return front::exitDone;
     }
     DriverStore store;
     std::string error;
-    if (!store.Open(parser.value(db).toStdString(), error)) {
+    if (!store.Open(parser.Value(db), error)) {
         std::cerr << "zunda-studio: " << error << "\n";
         return front::exitFailed;
     }
@@ -67,9 +67,9 @@ int main(int argc, char** argv)
     StudioTranslators translators;
     translators.Install(QLocale());
     StudioWindow window(store);
-    if (!parser.positionalArguments().isEmpty()) {
+    if (!parser.PositionalArguments().empty()) {
         QString problem;
-        if (!window.OpenProject(parser.positionalArguments().front(), problem)) {
+        if (!window.OpenProject(QString::fromStdString(parser.PositionalArguments().front()), problem)) {
             std::cerr << "zunda-studio: " << problem.toStdString() << "\n";
             return front::exitFailed;
         }

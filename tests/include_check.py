@@ -95,11 +95,6 @@ QT_FOLDERS = {"platform", "resources", "design", "speaker", "enclosure", "graphs
 BELOW_WINDOWS = {"core", "files", "text"}
 DRAWING = ["cli/box/BoxDrawing.*", "cli/box/DrawingPage.*", "cli/plot/EnginePicture.*",
            "cli/plot/PlotFiles.*", "cli/front/QtMessages.*"]
-# TEMPORARY: companion files that still include Qt while their move off it is under way on
-# other branches. Empty this set as they arrive; nothing new goes into it.
-PENDING = ["cli/front/QtFront.*", "cli/plot/PlotOptions.cpp", "cli/box/BoxOptions.*",
-           "cli/box/ZundaBox.h", "cli/box/main.cpp", "cli/db/CommandTable.h", "cli/db/Commands.h",
-           "cli/db/ZundaDb.cpp", "cli/db/ZundaDb.h", "cli/db/main.cpp"]
 
 
 def QtFault(path, header):
@@ -111,7 +106,7 @@ def QtFault(path, header):
         return f"{path} includes <{header}>, a Qt header, but {here}/ is below the window layer"
     posix = path.replace(os.sep, "/")
     if here == "cli":
-        if any(fnmatch.fnmatchcase(posix, pattern) for pattern in DRAWING + PENDING):
+        if any(fnmatch.fnmatchcase(posix, pattern) for pattern in DRAWING):
             return None
         return (f"{path} includes <{header}>, a Qt header, but in cli/ only the companions' drawing "
                 f"code may")

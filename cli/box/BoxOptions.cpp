@@ -1,10 +1,8 @@
 #include "cli/box/BoxOptions.h"
 
+#include "cli/front/CommandLine.h"
 #include "cli/front/Front.h"
-#include "cli/front/QtFront.h"
 #include "core/StrictNumber.h"
-
-#include <QCommandLineParser>
 
 #include <cmath>
 #include <set>
@@ -95,9 +93,8 @@ std::optional<double> Number(const std::string& text)
     return value + 0.0;
 }
 
-std::optional<BoxFormat> FormatOf(const QString& path)
+std::optional<BoxFormat> FormatOf(const std::string& path)
 {
-    const QString lower = path.toLower();
     struct Named {
         const char* extension;
         BoxFormat format;
@@ -105,11 +102,9 @@ std::optional<BoxFormat> FormatOf(const QString& path)
     static constexpr Named formats[] = {{".csv", BoxFormat::Csv}, {".svg", BoxFormat::Svg},
                                         {".pdf", BoxFormat::Pdf}, {".png", BoxFormat::Png},
                                         {".scad", BoxFormat::Scad}, {".dxf", BoxFormat::Dxf}};
-    for (const Named& named : formats) {
-        const QLatin1String extension(named.extension);
-        if (lower.endsWith(extension) && lower.size() > extension.size())
+    for (const Named& named : formats)
+        if (front::HasExtension(path, named.extension))
             return named.format;
-    }
     return std::nullopt;
 }
 
@@ -153,15 +148,12 @@ bool ParsePair(const std::string& text, std::array<double, 2>& slot)
 
 namespace {
 
-QCommandLineOption Valued(const char* name, const char* value)
-{
-    return QCommandLineOption(QString::fromLatin1(name), {}, QString::fromLatin1(value));
-}
+front::Option Valued(const char* name, const char* value) { return front::Option({name}, value); }
 
-/// The command line as Qt's parser reads it, with every option zunda-box takes.
+/// The command line with every option zunda-box takes; a single dash also starts a long name.
 struct CommandLine {
-    QCommandLineParser parser;
-    const QCommandLineOption db = Valued("db", "FILE"), driver = Valued("driver", "NAME"),
+    front::CommandLine parser;
+    const front::Option db = Valued("db", "FILE"), driver = Valued("driver", "NAME"),
         box = Valued("box", "KIND"), vb = Valued("vb", "LITRES"), fb = Valued("fb", "HZ"),
         sb = Valued("sb", "CM2"), ventDiameter = Valued("vent-diameter", "CM"),
         slot = Valued("slot", "WxH"), vents = Valued("vents", "N"),
@@ -179,11 +171,10 @@ struct CommandLine {
         rearVentDiameter = Valued("rear-vent-diameter", "CM"), rearVents = Valued("rear-vents", "N"),
         prSd = Valued("pr-sd", "CM2"), prCutout = Valued("pr-cutout", "MM"), prs = Valued("prs", "N"),
         prOn = Valued("pr-on", "PANEL");
-    const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
-                                    QStringLiteral("FILE")};
-    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
-    const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
-    const std::vector<const QCommandLineOption*> singles = {
+    const front::Option output{{"o", "output"}, "FILE"};
+    const front::Option help{{"h", "help"}};
+    const front::Option version{{"V", "version"}};
+    const std::vector<const front::Option*> singles = {
         &db, &driver, &box, &vb, &fb, &sb, &ventDiameter, &slot, &vents, &ventWall, &wall, &ratio,
         &ratioOf, &width, &height, &depth, &cutout, &displacement, &margin, &bracing, &joinery,
         &ventEnds, &ventOn, &frontWall, &drivers, &driverOffset, &driverDepth, &kerf, &sheet, &layout,
@@ -191,52 +182,52 @@ struct CommandLine {
 
     CommandLine()
     {
-        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        for (const QCommandLineOption* option : singles)
-            parser.addOption(*option);
-        parser.addOptions({output, help, version});
+        parser.SetSingleDash(front::CommandLine::SingleDash::Name);
+        for (const front::Option* option : singles)
+            parser.Add(*option);
+        for (const front::Option* option : {&output, &help, &version})
+            parser.Add(*option);
     }
 };
 
 /// Reads the arguments; Run when they are to be looked at further, otherwise help, version or
 /// a usage error with its message.
-BoxParse ReadArguments(const QStringList& arguments, CommandLine& line, std::string& message)
+BoxParse ReadArguments(const std::vector<std::string>& arguments, CommandLine& line, std::string& message)
 {
-    QCommandLineParser& parser = line.parser;
-    if (!parser.parse(arguments))
-        return Usage(message, parser.errorText().toStdString());
-    if (parser.isSet(line.help)) {
+    front::CommandLine& parser = line.parser;
+    if (!parser.Parse(arguments))
+        return Usage(message, parser.ErrorText());
+    if (parser.IsSet(line.help)) {
         message = helpText;
         return BoxParse::Help;
     }
-    if (parser.isSet(line.version)) {
+    if (parser.IsSet(line.version)) {
         message = front::VersionText("zunda-box");
         return BoxParse::Version;
     }
-    std::vector<const QCommandLineOption*> withValues = line.singles;
-    withValues.push_back(&line.output);
-    if (const std::optional<std::string> twice = front::RepeatedOption(parser, withValues, {QStringLiteral("output")}))
+    static constexpr std::string_view adding[] = {"output"};
+    if (const std::optional<std::string> twice = front::RepeatedOption(parser, adding))
         return Usage(message, *twice);
-    if (!parser.positionalArguments().isEmpty())
-        return Usage(message, "unexpected argument '" + parser.positionalArguments().front().toStdString() + "'");
+    if (!parser.PositionalArguments().empty())
+        return Usage(message, "unexpected argument '" + parser.PositionalArguments().front() + "'");
     return BoxParse::Run;
 }
 
 /// The options that take a plain number: volumes, tuning, vent and carpentry sizes.
 BoxParse ReadNumbers(const CommandLine& line, BoxRequest& request, std::string& message)
 {
-    const QCommandLineParser& parser = line.parser;
+    const front::CommandLine& parser = line.parser;
     // A number of an option: positive, or with zeroAllowed at least 0. The first problem
     // stops the reading; it is told once all are past.
     std::string problem;
-    const auto number = [&](const QCommandLineOption& option, bool zeroAllowed,
+    const auto number = [&](const front::Option& option, bool zeroAllowed,
                             const char* unit) -> std::optional<double> {
-        if (!parser.isSet(option) || !problem.empty())
+        if (!parser.IsSet(option) || !problem.empty())
             return std::nullopt;
-        const std::string text = parser.value(option).toStdString();
+        const std::string text = parser.Value(option);
         const std::optional<double> value = Number(text);
         if (!value || *value < 0 || (*value == 0 && !zeroAllowed))
-            problem = "--" + option.names().front().toStdString() + " takes "
+            problem = "--" + option.names.front() + " takes "
                 + (zeroAllowed ? "zero or a positive number" : "a positive number") + " of " + unit
                 + ", not '" + text + "'";
         return problem.empty() ? value : std::nullopt;
@@ -279,89 +270,89 @@ BoxParse ReadNumbers(const CommandLine& line, BoxRequest& request, std::string& 
 /// proportions, joinery and bracing.
 BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& message)
 {
-    const QCommandLineParser& parser = line.parser;
+    const front::CommandLine& parser = line.parser;
     BoxInput& input = request.input;
-    if (parser.isSet(line.db))
-        request.db = parser.value(line.db).toStdString();
-    if (parser.isSet(line.driver))
-        request.driver = parser.value(line.driver).toStdString();
-    if (parser.isSet(line.box)) {
-        const QString kind = parser.value(line.box);
-        if (kind == QLatin1String("closed"))
+    if (parser.IsSet(line.db))
+        request.db = parser.Value(line.db);
+    if (parser.IsSet(line.driver))
+        request.driver = parser.Value(line.driver);
+    if (parser.IsSet(line.box)) {
+        const std::string kind = parser.Value(line.box);
+        if (kind == "closed")
             request.kind = BoxKind::Closed;
-        else if (kind == QLatin1String("vented"))
+        else if (kind == "vented")
             request.kind = BoxKind::Vented;
-        else if (kind == QLatin1String("bandpass4"))
+        else if (kind == "bandpass4")
             request.kind = BoxKind::Bandpass4;
-        else if (kind == QLatin1String("bandpass6"))
+        else if (kind == "bandpass6")
             request.kind = BoxKind::Bandpass6;
-        else if (kind == QLatin1String("passive-radiator"))
+        else if (kind == "passive-radiator")
             request.kind = BoxKind::PassiveRadiator;
         else
             return Usage(message, "--box takes closed, vented, passive-radiator, bandpass4 or bandpass6, not '"
-                                      + kind.toStdString() + "'");
+                                      + kind + "'");
     }
-    if (parser.isSet(line.rearVents)) {
-        const std::string text = parser.value(line.rearVents).toStdString();
+    if (parser.IsSet(line.rearVents)) {
+        const std::string text = parser.Value(line.rearVents);
         int count = 0;
         if (!ReadNumber(text, count) || count < 1)
             return Usage(message, "--rear-vents takes a whole number of 1 or more, not '" + text + "'");
         request.rearVents = count;
     }
-    if (parser.isSet(line.prs)) {
-        const std::string text = parser.value(line.prs).toStdString();
+    if (parser.IsSet(line.prs)) {
+        const std::string text = parser.Value(line.prs);
         int count = 0;
         if (!ReadNumber(text, count) || count < 1 || count > 16)
             return Usage(message, "--prs takes a whole number from 1 to 16, not '" + text + "'");
         input.radiators = count;
     }
-    if (parser.isSet(line.prOn)) {
-        const QString panel = parser.value(line.prOn);
-        if (panel != QLatin1String("front") && panel != QLatin1String("back"))
-            return Usage(message, "--pr-on takes front or back, not '" + panel.toStdString() + "'");
-        input.radiatorOnBack = panel == QLatin1String("back");
+    if (parser.IsSet(line.prOn)) {
+        const std::string panel = parser.Value(line.prOn);
+        if (panel != "front" && panel != "back")
+            return Usage(message, "--pr-on takes front or back, not '" + panel + "'");
+        input.radiatorOnBack = panel == "back";
     }
-    if (parser.isSet(line.vents)) {
-        const std::string text = parser.value(line.vents).toStdString();
+    if (parser.IsSet(line.vents)) {
+        const std::string text = parser.Value(line.vents);
         int count = 0;
         if (!ReadNumber(text, count) || count < 1)
             return Usage(message, "--vents takes a whole number of 1 or more, not '" + text + "'");
         request.vents = count;
     }
-    if (parser.isSet(line.slot)) {
+    if (parser.IsSet(line.slot)) {
         std::array<double, 2> sizes{};
-        if (!ParsePair(parser.value(line.slot).toStdString(), sizes))
+        if (!ParsePair(parser.Value(line.slot), sizes))
             return Usage(message, "--slot takes WIDTHxHEIGHT in mm, two positive numbers, not '"
-                                      + parser.value(line.slot).toStdString() + "'");
+                                      + parser.Value(line.slot) + "'");
         request.slot = sizes;
     }
-    if (parser.isSet(line.ratio) && !ParseRatio(parser.value(line.ratio).toStdString(), input.ratio))
+    if (parser.IsSet(line.ratio) && !ParseRatio(parser.Value(line.ratio), input.ratio))
         return Usage(message, "--ratio takes three positive numbers W:H:D, not '"
-                                  + parser.value(line.ratio).toStdString() + "'");
-    if (parser.isSet(line.ratioOf)) {
-        const QString which = parser.value(line.ratioOf);
-        if (which != QLatin1String("inner") && which != QLatin1String("outer"))
-            return Usage(message, "--ratio-of takes inner or outer, not '" + which.toStdString() + "'");
-        input.outerRatio = which == QLatin1String("outer");
+                                  + parser.Value(line.ratio) + "'");
+    if (parser.IsSet(line.ratioOf)) {
+        const std::string which = parser.Value(line.ratioOf);
+        if (which != "inner" && which != "outer")
+            return Usage(message, "--ratio-of takes inner or outer, not '" + which + "'");
+        input.outerRatio = which == "outer";
     }
-    if (parser.isSet(line.joinery)) {
-        const QString rule = parser.value(line.joinery);
-        if (rule == QLatin1String("front"))
+    if (parser.IsSet(line.joinery)) {
+        const std::string rule = parser.Value(line.joinery);
+        if (rule == "front")
             input.joinery = Joinery::FrontOver;
-        else if (rule == QLatin1String("sides"))
+        else if (rule == "sides")
             input.joinery = Joinery::SidesOver;
         else
-            return Usage(message, "--joinery takes front or sides, not '" + rule.toStdString() + "'");
+            return Usage(message, "--joinery takes front or sides, not '" + rule + "'");
     }
-    if (parser.isSet(line.bracing)) {
-        std::string text = parser.value(line.bracing).toStdString();
+    if (parser.IsSet(line.bracing)) {
+        std::string text = parser.Value(line.bracing);
         const bool share = !text.empty() && text.back() == '%';
         if (share)
             text.pop_back();
         const std::optional<double> value = Number(text);
         if (!value || *value < 0 || (share && *value >= 100))
             return Usage(message, "--bracing takes litres, or a share below 100 % such as 5%, not '"
-                                      + parser.value(line.bracing).toStdString() + "'");
+                                      + parser.Value(line.bracing) + "'");
         if (share)
             input.bracingShare = *value / 100;
         else
@@ -375,27 +366,27 @@ BoxParse ReadWords(const CommandLine& line, BoxRequest& request, std::string& me
 /// Where the vent and the drivers go, and the sheets the boards are cut from.
 BoxParse ReadPlacement(const CommandLine& line, BoxRequest& request, std::string& message)
 {
-    const QCommandLineParser& parser = line.parser;
+    const front::CommandLine& parser = line.parser;
     BoxInput& input = request.input;
-    if (parser.isSet(line.ventEnds)
-        && !sim::VentEndsByName(parser.value(line.ventEnds).toStdString().c_str(), request.ventEnds))
+    if (parser.IsSet(line.ventEnds)
+        && !sim::VentEndsByName(parser.Value(line.ventEnds).c_str(), request.ventEnds))
         return Usage(message, "--vent-ends takes zunda, flanged, flanged-free or free, not '"
-                                  + parser.value(line.ventEnds).toStdString() + "'");
-    if (parser.isSet(line.ventOn)) {
-        const QString panel = parser.value(line.ventOn);
-        if (panel != QLatin1String("front") && panel != QLatin1String("back"))
-            return Usage(message, "--vent-on takes front or back, not '" + panel.toStdString() + "'");
-        input.vent.onBack = panel == QLatin1String("back");
+                                  + parser.Value(line.ventEnds) + "'");
+    if (parser.IsSet(line.ventOn)) {
+        const std::string panel = parser.Value(line.ventOn);
+        if (panel != "front" && panel != "back")
+            return Usage(message, "--vent-on takes front or back, not '" + panel + "'");
+        input.vent.onBack = panel == "back";
     }
-    if (parser.isSet(line.drivers)) {
-        const std::string text = parser.value(line.drivers).toStdString();
+    if (parser.IsSet(line.drivers)) {
+        const std::string text = parser.Value(line.drivers);
         int count = 0;
         if (!ReadNumber(text, count) || count < 1 || count > 16)
             return Usage(message, "--drivers takes a whole number from 1 to 16, not '" + text + "'");
         input.drivers = count;
     }
-    if (parser.isSet(line.driverOffset)) {
-        const std::string text = parser.value(line.driverOffset).toStdString();
+    if (parser.IsSet(line.driverOffset)) {
+        const std::string text = parser.Value(line.driverOffset);
         const std::size_t colon = text.find(':');
         const std::optional<double> x = Number(text.substr(0, colon));
         const std::optional<double> y = colon == std::string::npos ? 0.0 : Number(text.substr(colon + 1));
@@ -403,21 +394,21 @@ BoxParse ReadPlacement(const CommandLine& line, BoxRequest& request, std::string
             return Usage(message, "--driver-offset takes X or X:Y in mm, Y not below 0, not '" + text + "'");
         input.driverOffset = {*x, *y};
     }
-    if (parser.isSet(line.sheet)) {
+    if (parser.IsSet(line.sheet)) {
         std::array<double, 2> sizes{};
-        if (!ParsePair(parser.value(line.sheet).toStdString(), sizes))
+        if (!ParsePair(parser.Value(line.sheet), sizes))
             return Usage(message, "--sheet takes WIDTHxHEIGHT in mm, two positive numbers, not '"
-                                      + parser.value(line.sheet).toStdString() + "'");
+                                      + parser.Value(line.sheet) + "'");
         request.sheet = sizes;
     }
-    if (parser.isSet(line.layout)) {
-        const std::optional<BoxFormat> format = FormatOf(parser.value(line.layout));
+    if (parser.IsSet(line.layout)) {
+        const std::optional<BoxFormat> format = FormatOf(parser.Value(line.layout));
         if (!request.sheet)
             return Usage(message, "--layout draws the sheets of --sheet: give --sheet WxH");
         if (!format || (*format != BoxFormat::Svg && *format != BoxFormat::Pdf && *format != BoxFormat::Png))
             return Usage(message, "--layout writes a drawing: name it .svg, .pdf or .png, not '"
-                                      + parser.value(line.layout).toStdString() + "'");
-        request.layout = BoxOutput{parser.value(line.layout).toStdString(), *format};
+                                      + parser.Value(line.layout) + "'");
+        request.layout = BoxOutput{parser.Value(line.layout), *format};
     }
     return BoxParse::Run;
 }
@@ -425,31 +416,31 @@ BoxParse ReadPlacement(const CommandLine& line, BoxRequest& request, std::string
 /// What belongs to a vented box only, and the one way of giving the vent.
 BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::string& message)
 {
-    const QCommandLineParser& parser = line.parser;
+    const front::CommandLine& parser = line.parser;
     const bool bandpass = request.kind == BoxKind::Bandpass4 || request.kind == BoxKind::Bandpass6;
-    for (const QCommandLineOption* chamber : {&line.vr, &line.vf})
-        if (!bandpass && parser.isSet(*chamber))
-            return Usage(message, "--" + chamber->names().front().toStdString()
+    for (const front::Option* chamber : {&line.vr, &line.vf})
+        if (!bandpass && parser.IsSet(*chamber))
+            return Usage(message, "--" + chamber->names.front()
                                       + " belongs to a bandpass box: add --box bandpass4 or bandpass6");
-    for (const QCommandLineOption* rear : {&line.fr, &line.rearSb, &line.rearVentDiameter, &line.rearVents})
-        if (request.kind != BoxKind::Bandpass6 && parser.isSet(*rear))
-            return Usage(message, "--" + rear->names().front().toStdString()
+    for (const front::Option* rear : {&line.fr, &line.rearSb, &line.rearVentDiameter, &line.rearVents})
+        if (request.kind != BoxKind::Bandpass6 && parser.IsSet(*rear))
+            return Usage(message, "--" + rear->names.front()
                                       + " belongs to the rear chamber of a 6th-order bandpass box: add --box bandpass6");
     const bool radiator = request.kind == BoxKind::PassiveRadiator;
-    for (const QCommandLineOption* option : {&line.prSd, &line.prCutout, &line.prs, &line.prOn})
-        if (!radiator && parser.isSet(*option))
-            return Usage(message, "--" + option->names().front().toStdString()
+    for (const front::Option* option : {&line.prSd, &line.prCutout, &line.prs, &line.prOn})
+        if (!radiator && parser.IsSet(*option))
+            return Usage(message, "--" + option->names.front()
                                       + " belongs to a passive-radiator box: add --box passive-radiator");
     if (radiator) {
-        if (parser.isSet(line.prSd) && parser.isSet(line.prCutout))
+        if (parser.IsSet(line.prSd) && parser.IsSet(line.prCutout))
             return Usage(message, "give the radiator once: --pr-sd or --pr-cutout");
-        if (!parser.isSet(line.prSd) && !parser.isSet(line.prCutout))
+        if (!parser.IsSet(line.prSd) && !parser.IsSet(line.prCutout))
             return Usage(message, "a passive-radiator box needs the radiator: --pr-sd CM2 or --pr-cutout MM");
     }
     if (bandpass) {
-        if (parser.isSet(line.vb))
+        if (parser.IsSet(line.vb))
             return Usage(message, "a bandpass box takes its chambers as --vr and --vf, not --vb");
-        if (parser.isSet(line.ventOn))
+        if (parser.IsSet(line.ventOn))
             return Usage(message, "a bandpass box's front chamber vents through the front, its rear chamber's "
                                   "through the back: no --vent-on");
         const bool chambers = request.vr && request.vf && request.fb;
@@ -459,25 +450,25 @@ BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::stri
                                   "them, for a starting design)");
         if (request.kind == BoxKind::Bandpass6 && !(chambers && request.fr))
             return Usage(message, "a 6th-order bandpass box needs --vr, --fr, --vf and --fb");
-        if (parser.isSet(line.rearSb) && parser.isSet(line.rearVentDiameter))
+        if (parser.IsSet(line.rearSb) && parser.IsSet(line.rearVentDiameter))
             return Usage(message, "give the rear vent once: --rear-sb or --rear-vent-diameter");
     }
     if (request.kind == BoxKind::Closed || radiator) {
-        for (const QCommandLineOption* vented : {&line.fb, &line.sb, &line.ventDiameter, &line.slot, &line.vents,
+        for (const front::Option* vented : {&line.fb, &line.sb, &line.ventDiameter, &line.slot, &line.vents,
                                                  &line.ventWall, &line.ventEnds, &line.ventOn})
-            if (parser.isSet(*vented))
-                return Usage(message, "--" + vented->names().front().toStdString()
+            if (parser.IsSet(*vented))
+                return Usage(message, "--" + vented->names.front()
                                           + " belongs to a vented box: add --box vented");
         if (!request.vb)
             return Usage(message, std::string(radiator ? "a passive-radiator" : "a closed")
                                       + " box needs its net volume: --vb LITRES");
         return BoxParse::Run;
     }
-    if (int(parser.isSet(line.sb)) + int(parser.isSet(line.ventDiameter)) + int(parser.isSet(line.slot)) > 1)
+    if (int(parser.IsSet(line.sb)) + int(parser.IsSet(line.ventDiameter)) + int(parser.IsSet(line.slot)) > 1)
         return Usage(message, "give the vent once: --sb, --vent-diameter or --slot");
-    if (request.slot && parser.isSet(line.vents) && request.vents != 1)
+    if (request.slot && parser.IsSet(line.vents) && request.vents != 1)
         return Usage(message, "--slot makes one slot vent; --vents counts round vents");
-    if (request.slot && parser.isSet(line.ventWall))
+    if (request.slot && parser.IsSet(line.ventWall))
         return Usage(message, "--vent-wall belongs to round vents; a slot is walled with board");
     if (bandpass)
         return BoxParse::Run;
@@ -491,24 +482,24 @@ BoxParse CheckKind(const CommandLine& line, const BoxRequest& request, std::stri
 /// The files to write, each once, each of a kind its name tells.
 BoxParse ReadOutputs(const CommandLine& line, BoxRequest& request, std::string& message)
 {
-    std::set<QString> seen;
+    std::set<std::string> seen;
     if (request.layout)
-        seen.insert(QString::fromStdString(request.layout->path));
-    for (const QString& path : line.parser.values(line.output)) {
+        seen.insert(request.layout->path);
+    for (const std::string& path : line.parser.Values(line.output)) {
         const std::optional<BoxFormat> format = FormatOf(path);
         if (!format)
-            return Usage(message, "cannot tell what to write to '" + path.toStdString()
+            return Usage(message, "cannot tell what to write to '" + path
                                       + "': name it .csv, .svg, .pdf, .png, .scad or .dxf");
         if (!seen.insert(path).second)
-            return Usage(message, "'" + path.toStdString() + "' named twice as output");
-        request.outputs.push_back({path.toStdString(), *format});
+            return Usage(message, "'" + path + "' named twice as output");
+        request.outputs.push_back({path, *format});
     }
     return BoxParse::Run;
 }
 
 } // namespace
 
-BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std::string& message)
+BoxParse ParseBoxOptions(const std::vector<std::string>& arguments, BoxRequest& request, std::string& message)
 {
     CommandLine line;
     if (const BoxParse read = ReadArguments(arguments, line, message); read != BoxParse::Run)

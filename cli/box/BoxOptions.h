@@ -4,8 +4,6 @@
 #include "core/BoxGeometry.h"
 #include "core/sim/Vent.h"
 
-#include <QStringList>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -51,4 +49,4 @@ enum class BoxParse { Run, Help, Version, UsageError };
 
 /// Reads the arguments, the program name first; message holds the text to print for
 /// help, version and usage errors.
-BoxParse ParseBoxOptions(const QStringList& arguments, BoxRequest& request, std::string& message);
+BoxParse ParseBoxOptions(const std::vector<std::string>& arguments, BoxRequest& request, std::string& message);

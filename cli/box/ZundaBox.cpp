@@ -13,7 +13,7 @@
 #include "cli/store/Store.h"
 #include "core/DatabaseCodec.h"
 #include "cli/front/Front.h"
-#include "cli/front/QtFront.h"
+#include "cli/front/QtMessages.h"
 #include "cli/db/NameRules.h"
 #include "core/BoxSheets.h"
 #include "core/DriverExtras.h"
@@ -134,7 +134,7 @@ bool Render(const BoxOutput& output, const BoxDesign& design, const BoxPlan& pla
 
 } // namespace
 
-int RunZundaBox(const QStringList& arguments, std::ostream& out, std::ostream& err)
+int RunZundaBox(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     BoxRequest request;
     std::string message;

@@ -27,18 +27,16 @@ constexpr OptionRow optionRows[] = {
     {"new-file", "", ""},
 };
 
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
-const std::vector<std::pair<std::string_view, QCommandLineOption>>& Options()
+const std::vector<std::pair<std::string_view, front::Option>>& Options()
 {
     static const auto options = [] {
-        std::vector<std::pair<std::string_view, QCommandLineOption>> made;
+        std::vector<std::pair<std::string_view, front::Option>> made;
         for (const OptionRow& row : optionRows) {
-            QStringList names;
+            std::vector<std::string> names;
             if (!row.shortName.empty())
-                names << Latin1(row.shortName);
-            names << Latin1(row.longName);
-            made.emplace_back(row.longName, QCommandLineOption(names, QString(), Latin1(row.valueName)));
+                names.emplace_back(row.shortName);
+            names.emplace_back(row.longName);
+            made.emplace_back(row.longName, front::Option(names, std::string(row.valueName)));
         }
         return made;
     }();
@@ -47,16 +45,16 @@ const std::vector<std::pair<std::string_view, QCommandLineOption>>& Options()
 
 int NoArguments(const Invocation& run, std::string_view command)
 {
-    if (run.arguments.isEmpty())
+    if (run.arguments.empty())
         return exitDone;
-    return UsageError(run.ctx, std::string(command) + ": unexpected argument '" + run.arguments.front().toStdString() + "'");
+    return UsageError(run.ctx, std::string(command) + ": unexpected argument '" + run.arguments.front() + "'");
 }
 
 // A positive number given to an option, or nullopt.
 std::optional<double> Positive(const Invocation& run, std::string_view name)
 {
     double value = 0;
-    if (!ReadNumber(run.parser.value(run.Option(name)).toStdString(), value) || !(value > 0))
+    if (!ReadNumber(run.parser.Value(run.Option(name)), value) || !(value > 0))
         return std::nullopt;
     return value;
 }
@@ -65,15 +63,15 @@ int List(const Invocation& run)
 {
     if (const int code = NoArguments(run, "list"))
         return code;
-    const QString shape = run.parser.isSet(run.Option("format")) ? run.parser.value(run.Option("format")) : "table";
+    const std::string shape = run.parser.IsSet(run.Option("format")) ? run.parser.Value(run.Option("format")) : "table";
     if (shape != "table" && shape != "csv")
         return UsageError(run.ctx, "list: --format takes table or csv");
-    return ListDrivers(run.ctx, run.parser.values(run.Option("where")), run.parser.value(run.Option("sort")), shape);
+    return ListDrivers(run.ctx, run.parser.Values(run.Option("where")), run.parser.Value(run.Option("sort")), shape);
 }
 
 int Import(const Invocation& run)
 {
-    if (run.arguments.isEmpty())
+    if (run.arguments.empty())
         return UsageError(run.ctx, "import: no file given");
     return ImportFiles(run.ctx, run.arguments);
 }
@@ -82,16 +80,16 @@ int Export(const Invocation& run)
 {
     if (const int code = NoArguments(run, "export"))
         return code;
-    const QCommandLineOption& format = run.Option("format");
-    const QCommandLineOption& output = run.Option("output");
-    const QString shape = run.parser.isSet(format) ? run.parser.value(format) : "csv";
+    const front::Option& format = run.Option("format");
+    const front::Option& output = run.Option("output");
+    const std::string shape = run.parser.IsSet(format) ? run.parser.Value(format) : "csv";
     if (shape != "csv" && shape != "wdr")
         return UsageError(run.ctx, "export: --format takes csv or wdr");
-    if (shape == "wdr" && !run.parser.isSet(output))
+    if (shape == "wdr" && !run.parser.IsSet(output))
         return UsageError(run.ctx, "export: --format wdr needs -o DIR");
-    if (shape == "wdr" && run.parser.value(output) == "-")
+    if (shape == "wdr" && run.parser.Value(output) == "-")
         return UsageError(run.ctx, "export: --format wdr writes a directory of files, not standard output");
-    return ExportDrivers(run.ctx, shape, run.parser.value(output));
+    return ExportDrivers(run.ctx, shape, run.parser.Value(output));
 }
 
 int Derive(const Invocation& run)
@@ -99,20 +97,20 @@ int Derive(const Invocation& run)
     if (run.arguments.size() != 1)
         return UsageError(run.ctx, "derive: give exactly one driver name");
     int n = 0;
-    const QCommandLineOption& count = run.Option("count");
-    if (!run.parser.isSet(count) || !ReadNumber(run.parser.value(count).toStdString(), n) || n < 2)
+    const front::Option& count = run.Option("count");
+    if (!run.parser.IsSet(count) || !ReadNumber(run.parser.Value(count), n) || n < 2)
         return UsageError(run.ctx, "derive: --count takes a whole number of 2 or more");
-    const QString wired = run.parser.value(run.Option("wiring"));
+    const std::string wired = run.parser.Value(run.Option("wiring"));
     if (wired != "parallel" && wired != "series")
         return UsageError(run.ctx, "derive: --wiring takes parallel or series");
-    return DeriveDriver(run.ctx, run.arguments.front(), n, wired, run.parser.value(run.Option("as")));
+    return DeriveDriver(run.ctx, run.arguments.front(), n, wired, run.parser.Value(run.Option("as")));
 }
 
 int Set(const Invocation& run)
 {
     if (run.arguments.size() < 2)
         return UsageError(run.ctx, "set: give a driver name and at least one KEY=VALUE");
-    return SetValues(run.ctx, run.arguments.front(), run.arguments.mid(1));
+    return SetValues(run.ctx, run.arguments.front(), {run.arguments.begin() + 1, run.arguments.end()});
 }
 
 int Check(const Invocation& run)
@@ -120,37 +118,36 @@ int Check(const Invocation& run)
     if (const int code = NoArguments(run, "check"))
         return code;
     double percent = 1;
-    const QCommandLineOption& tolerance = run.Option("tolerance");
-    if (run.parser.isSet(tolerance)
-        && (!ReadNumber(run.parser.value(tolerance).toStdString(), percent) || !(percent >= 0)))
+    const front::Option& tolerance = run.Option("tolerance");
+    if (run.parser.IsSet(tolerance) && (!ReadNumber(run.parser.Value(tolerance), percent) || !(percent >= 0)))
         return UsageError(run.ctx, "check: --tolerance takes a percentage of 0 or more");
     return CheckDrivers(run.ctx, percent / 100);
 }
 
 int Measure(const Invocation& run)
 {
-    const QCommandLineParser& parser = run.parser;
+    const front::CommandLine& parser = run.parser;
     if (run.arguments.size() != 2)
         return UsageError(run.ctx, "measure: give the free-air sweep and the loaded one (FREE.zma LOADED.zma)");
-    if (parser.isSet(run.Option("added-mass")) == parser.isSet(run.Option("box-volume")))
+    if (parser.IsSet(run.Option("added-mass")) == parser.IsSet(run.Option("box-volume")))
         return UsageError(run.ctx, "measure: give either --added-mass or --box-volume");
     MeasureRequest request;
-    request.freePath = run.arguments[0].toStdString();
-    request.loadedPath = run.arguments[1].toStdString();
-    request.closedBox = parser.isSet(run.Option("box-volume"));
+    request.freePath = run.arguments[0];
+    request.loadedPath = run.arguments[1];
+    request.closedBox = parser.IsSet(run.Option("box-volume"));
     const std::string_view amount = request.closedBox ? "box-volume" : "added-mass";
     const std::optional<double> value = Positive(run, amount);
     if (!value)
         return UsageError(run.ctx, "measure: --" + std::string(amount) + " takes a number above 0");
     (request.closedBox ? request.boxVolume : request.addedMass) = *value;
     for (const auto& [option, target] : {std::pair{"re", &request.Re}, std::pair{"sd", &request.Sd}}) {
-        if (!parser.isSet(run.Option(option)))
+        if (!parser.IsSet(run.Option(option)))
             continue;
         if (!(*target = Positive(run, option)))
             return UsageError(run.ctx, "measure: --" + std::string(option) + " takes a number above 0");
     }
-    request.name = parser.value(run.Option("name")).toStdString();
-    request.dryRun = parser.isSet(run.Option("dry-run"));
+    request.name = parser.Value(run.Option("name"));
+    request.dryRun = parser.IsSet(run.Option("dry-run"));
     if (!request.dryRun && request.name.empty())
         return UsageError(run.ctx, "measure: give --name NAME to store the values, or --dry-run to print them");
     if (!request.Sd && request.name.empty())
@@ -162,7 +159,7 @@ int Orphans(const Invocation& run)
 {
     if (const int code = NoArguments(run, "orphans"))
         return code;
-    return ReportOrphans(run.ctx, run.parser.isSet(run.Option("drop")));
+    return ReportOrphans(run.ctx, run.parser.IsSet(run.Option("drop")));
 }
 
 constexpr std::string_view listOptions[] = {"where", "sort", "format"};
@@ -221,7 +218,7 @@ const Command commands[] = {
 
 } // namespace
 
-const QCommandLineOption& Invocation::Option(std::string_view name) const { return OptionNamed(name); }
+const front::Option& Invocation::Option(std::string_view name) const { return OptionNamed(name); }
 
 std::span<const Command> AllCommands() { return commands; }
 
@@ -233,7 +230,7 @@ const Command* FindCommand(std::string_view name)
     return nullptr;
 }
 
-const QCommandLineOption& OptionNamed(std::string_view name)
+const front::Option& OptionNamed(std::string_view name)
 {
     for (const auto& [longName, option] : Options())
         if (longName == name)
@@ -242,7 +239,11 @@ const QCommandLineOption& OptionNamed(std::string_view name)
     std::abort();
 }
 
-QStringList RepeatableOptions() { return {QStringLiteral("where")}; }
+std::span<const std::string_view> RepeatableOptions()
+{
+    static constexpr std::string_view adding[] = {"where"};
+    return adding;
+}
 
 int UsageError(const CommandContext& ctx, const std::string& problem)
 {

@@ -6,12 +6,12 @@
 
 #include "cli/db/Commands.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QStringList>
+#include "cli/front/CommandLine.h"
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 /// What a command needs of the database before its own code runs.
 struct Needs {
@@ -33,10 +33,10 @@ struct Needs {
 /// What a command's own code gets: the context, the parsed options and the arguments.
 struct Invocation {
     const CommandContext& ctx;
-    const QCommandLineParser& parser;
-    const QStringList& arguments;
+    const front::CommandLine& parser;
+    const std::vector<std::string>& arguments;
     /// An option of the command by its long name.
-    const QCommandLineOption& Option(std::string_view name) const;
+    const front::Option& Option(std::string_view name) const;
 };
 
 struct Command {
@@ -52,9 +52,9 @@ std::span<const Command> AllCommands();
 /// The command of a name, or null.
 const Command* FindCommand(std::string_view name);
 /// An option of some command by its long name (every name the table lists has one).
-const QCommandLineOption& OptionNamed(std::string_view name);
+const front::Option& OptionNamed(std::string_view name);
 /// The options that add up when given again.
-QStringList RepeatableOptions();
+std::span<const std::string_view> RepeatableOptions();
 
 /// A usage error said on ctx.err, and its exit code.
 int UsageError(const CommandContext& ctx, const std::string& problem);

@@ -3,12 +3,11 @@
 
 #include "cli/front/Front.h"
 
-#include <QStringList>
-
 #include <optional>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 struct CommandContext {
     std::string database; ///< the --db path
@@ -29,15 +28,15 @@ using front::exitUsage;
 
 /// Each returns an exit code and reports on ctx.err.
 /// A sort field with a leading minus sign sorts from the top down.
-int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const QString& sortField,
-                const QString& format);
-int ImportFiles(const CommandContext& ctx, const QStringList& files);
-int ExportDrivers(const CommandContext& ctx, const QString& format, const QString& output);
-int DeriveDriver(const CommandContext& ctx, const QString& name, int count, const QString& wiring,
-                 const QString& newName);
+int ListDrivers(const CommandContext& ctx, const std::vector<std::string>& conditions, const std::string& sortField,
+                const std::string& format);
+int ImportFiles(const CommandContext& ctx, const std::vector<std::string>& files);
+int ExportDrivers(const CommandContext& ctx, const std::string& format, const std::string& output);
+int DeriveDriver(const CommandContext& ctx, const std::string& name, int count, const std::string& wiring,
+                 const std::string& newName);
 /// Sets key=value pairs of one driver: the nine values of the record, in the driver window's
 /// ranges, and the extended values (an empty value forgets one).
-int SetValues(const CommandContext& ctx, const QString& name, const QStringList& assignments);
+int SetValues(const CommandContext& ctx, const std::string& name, const std::vector<std::string>& assignments);
 /// Lists the companion file's entries that name no driver; with drop, removes them.
 int ReportOrphans(const CommandContext& ctx, bool drop);
 /// Reports every relation a driver's values break by more than tolerance (a fraction).

@@ -143,13 +143,13 @@ std::string Value(double value, std::string_view unit)
 
 } // namespace
 
-int SetValues(const CommandContext& ctx, const QString& name, const QStringList& assignments)
+int SetValues(const CommandContext& ctx, const std::string& name, const std::vector<std::string>& assignments)
 {
     std::vector<Assignment> parsed;
-    for (const QString& text : assignments) {
+    for (const std::string& text : assignments) {
         int code = 0;
         std::string error;
-        const std::optional<Assignment> a = ParseAssignment(text.toStdString(), code, error);
+        const std::optional<Assignment> a = ParseAssignment(text, code, error);
         if (!a) {
             ctx.err << (code == exitUsage ? front::UsageText("zunda-db", error) : "zunda-db: " + error + ". Nothing written.\n");
             return code;
@@ -160,10 +160,9 @@ int SetValues(const CommandContext& ctx, const QString& name, const QStringList&
     if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     bool replaced = false;
-    const std::string utf8 = name.toStdString();
-    const int found = store::FindDriver(store.database, store.names, utf8, ToAnsiReplacing(utf8, replaced));
+    const int found = store::FindDriver(store.database, store.names, name, ToAnsiReplacing(name, replaced));
     if (found < 0) {
-        ctx.err << "zunda-db: no driver named \"" << name.toStdString() << "\" in " << ctx.database
+        ctx.err << "zunda-db: no driver named \"" << name << "\" in " << ctx.database
                 << ". Nothing written.\n";
         return exitFailed;
     }

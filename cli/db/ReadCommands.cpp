@@ -197,13 +197,13 @@ int ExportWdr(const CommandContext& ctx, const std::vector<ListedDriver>& driver
 
 } // namespace
 
-int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const QString& sortField,
-                const QString& format)
+int ListDrivers(const CommandContext& ctx, const std::vector<std::string>& conditions, const std::string& sortField,
+                const std::string& format)
 {
     std::vector<Condition> parsed;
-    for (const QString& expression : conditions) {
+    for (const std::string& expression : conditions) {
         std::string error;
-        const std::optional<Condition> condition = ParseCondition(expression.toStdString(), error);
+        const std::optional<Condition> condition = ParseCondition(expression, error);
         if (!condition) {
             ctx.err << front::UsageText("zunda-db", error);
             return exitUsage;
@@ -211,10 +211,10 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
         parsed.push_back(*condition);
     }
     std::optional<Column> order;
-    const bool descending = sortField.startsWith('-');
-    const QString sortName = descending ? sortField.mid(1) : sortField;
-    if (!sortField.isEmpty() && !(order = ColumnByName(sortName.toStdString()))) {
-        ctx.err << front::UsageText("zunda-db", "--sort: unknown field \"" + sortName.toStdString() + "\"");
+    const bool descending = sortField.starts_with('-');
+    const std::string sortName = descending ? sortField.substr(1) : sortField;
+    if (!sortField.empty() && !(order = ColumnByName(sortName))) {
+        ctx.err << front::UsageText("zunda-db", "--sort: unknown field \"" + sortName + "\"");
         return exitUsage;
     }
     std::vector<ListedDriver> records;
@@ -232,12 +232,11 @@ int ListDrivers(const CommandContext& ctx, const QStringList& conditions, const 
     return Flushed(ctx);
 }
 
-int ExportDrivers(const CommandContext& ctx, const QString& format, const QString& output)
+int ExportDrivers(const CommandContext& ctx, const std::string& format, const std::string& output)
 {
     // Refused before the store is even read: the output is no file of it.
     std::string refusal;
-    if (format != "wdr" && !output.isEmpty() && output != "-"
-        && !store::OutputAllowed(output.toStdString(), ctx.database, refusal)) {
+    if (format != "wdr" && !output.empty() && output != "-" && !store::OutputAllowed(output, ctx.database, refusal)) {
         ctx.err << "zunda-db: " << refusal << ". Nothing written.\n";
         return exitFailed;
     }
@@ -245,20 +244,20 @@ int ExportDrivers(const CommandContext& ctx, const QString& format, const QStrin
     if (!ReadDrivers(ctx, records))
         return exitFailed;
     if (format == "wdr")
-        return ExportWdr(ctx, records, output.toStdString());
+        return ExportWdr(ctx, records, output);
     const std::string text = CsvText(records);
-    if (output.isEmpty() || output == "-") {
+    if (output.empty() || output == "-") {
         ctx.out << text;
         return Flushed(ctx);
     }
     std::string error;
     std::string warning;
-    if (!store::WriteOutput(output.toStdString(), text, ctx.database, error, warning)) {
+    if (!store::WriteOutput(output, text, ctx.database, error, warning)) {
         ctx.err << "zunda-db: " << error << ". Nothing written.\n";
         return exitFailed;
     }
     if (!warning.empty())
         ctx.err << "zunda-db: " << warning << "\n";
-    ctx.err << "zunda-db: exported " << records.size() << " drivers to " << output.toStdString() << "\n";
+    ctx.err << "zunda-db: exported " << records.size() << " drivers to " << output << "\n";
     return exitDone;
 }

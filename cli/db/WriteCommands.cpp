@@ -46,7 +46,7 @@ std::string Clipped(const std::string& text)
 
 // A source is a regular file of a bounded size: a device or a FIFO could be read forever.
 // Standard input ("-") is read to the same bound.
-bool ReadSourceFile(const CommandContext& ctx, const QString& path, std::vector<SourceDriver>& drivers,
+bool ReadSourceFile(const CommandContext& ctx, const std::string& path, std::vector<SourceDriver>& drivers,
                     std::string& error)
 {
     if (path == "-") {
@@ -66,15 +66,14 @@ bool ReadSourceFile(const CommandContext& ctx, const QString& path, std::vector<
         }
         return ReadSource(bytes, "standard input", drivers, error);
     }
-    const std::string name = path.toStdString();
-    const std::unique_ptr<files::ReadFile> file = files::ReadFile::Open(name);
+    const std::unique_ptr<files::ReadFile> file = files::ReadFile::Open(path);
     if (!file) {
-        error = "cannot read " + name + ": "
+        error = "cannot read " + path + ": "
             + (errno == EINVAL ? std::string("it is not a regular file") : files::ErrorText(errno));
         return false;
     }
     if (file->Size() > maxSourceBytes) {
-        error = "cannot read " + name + ": larger than " + std::to_string(maxSourceBytes >> 20)
+        error = "cannot read " + path + ": larger than " + std::to_string(maxSourceBytes >> 20)
             + " MB, which no driver source is";
         return false;
     }
@@ -85,11 +84,11 @@ bool ReadSourceFile(const CommandContext& ctx, const QString& path, std::vector<
             bytes.append(reinterpret_cast<const char*>(block.data()), block.size());
     };
     if (!file->ReadToEnd(1 << 16, keep) || bytes.size() > maxSourceBytes) {
-        error = "cannot read " + name + ": "
+        error = "cannot read " + path + ": "
             + (bytes.size() > maxSourceBytes ? std::string("it grew while it was read") : files::ErrorText(file->LastError()));
         return false;
     }
-    return ReadSource(bytes, name, drivers, error);
+    return ReadSource(bytes, path, drivers, error);
 }
 
 void Summarise(const CommandContext& ctx, const ImportCounts& c, const std::string& written)
@@ -122,7 +121,7 @@ int MergeExtras(const std::vector<std::pair<const SourceDriver*, std::string>>& 
 
 } // namespace
 
-int ImportFiles(const CommandContext& ctx, const QStringList& files)
+int ImportFiles(const CommandContext& ctx, const std::vector<std::string>& files)
 {
     Store store;
     if (!OpenStoreAsNeeded(ctx, store))
@@ -132,7 +131,7 @@ int ImportFiles(const CommandContext& ctx, const QStringList& files)
     // Every source is read whole before anything changes: one damaged file and nothing
     // of the others goes in either.
     std::vector<SourceDriver> drivers;
-    for (const QString& file : files) {
+    for (const std::string& file : files) {
         if (!ReadSourceFile(ctx, file, drivers, error)) {
             ctx.err << "zunda-db: " << Clipped(error) << ". Nothing written.\n";
             return exitFailed;
@@ -159,33 +158,32 @@ int ImportFiles(const CommandContext& ctx, const QStringList& files)
     return exitDone;
 }
 
-int DeriveDriver(const CommandContext& ctx, const QString& name, int count, const QString& wiring,
-                 const QString& newName)
+int DeriveDriver(const CommandContext& ctx, const std::string& name, int count, const std::string& wiring,
+                 const std::string& newName)
 {
     Store store;
     if (!OpenStoreAsNeeded(ctx, store))
         return exitFailed;
     SpeakerDatabase& database = store.database;
     bool replaced = false;
-    const std::string utf8 = name.toStdString();
-    const int found = store::FindDriver(database, store.names, utf8, ToAnsiReplacing(utf8, replaced));
+    const int found = store::FindDriver(database, store.names, name, ToAnsiReplacing(name, replaced));
     if (found < 0) {
-        ctx.err << "zunda-db: no driver named \"" << name.toStdString() << "\" in " << ctx.database
+        ctx.err << "zunda-db: no driver named \"" << name << "\" in " << ctx.database
                 << ". Nothing written.\n";
         return exitFailed;
     }
     const SpeakerRecord& source = database.At(found)->record;
     const Wiring wired = wiring == "parallel" ? Wiring::Parallel : Wiring::Series;
     std::string target;
-    if (newName.isEmpty()) {
+    if (newName.empty()) {
         target = WithSuffix(source.Name(), " " + std::to_string(count) + (wired == Wiring::Parallel ? "xP" : "xS"));
     } else {
-        target = ToAnsiReplacing(newName.toStdString(), replaced);
+        target = ToAnsiReplacing(newName, replaced);
         if (replaced)
-            ctx.err << "zunda-db: characters of \"" << newName.toStdString()
+            ctx.err << "zunda-db: characters of \"" << newName
                     << "\" without a Windows-1250 form replaced by '?'\n";
         if (target.size() > maxNameBytes) {
-            ctx.err << "zunda-db: the name \"" << newName.toStdString() << "\" is longer than "
+            ctx.err << "zunda-db: the name \"" << newName << "\" is longer than "
                     << maxNameBytes << " bytes. Nothing written.\n";
             return exitFailed;
         }
@@ -202,7 +200,7 @@ int DeriveDriver(const CommandContext& ctx, const QString& name, int count, cons
     if (!WriteStore(ctx, store, true, &written))
         return exitFailed;
     ctx.err << "zunda-db: added \"" << codepage::AnsiToUtf8(target) << "\", " << count << " x \""
-            << codepage::AnsiToUtf8(source.Name()) << "\" in " << wiring.toStdString() << ", to "
+            << codepage::AnsiToUtf8(source.Name()) << "\" in " << wiring << ", to "
             << written << "\n";
     return exitDone;
 }

@@ -1,13 +1,12 @@
 #include "cli/db/ZundaDb.h"
 
 #include "cli/db/CommandTable.h"
+#include "cli/front/CommandLine.h"
 #include "cli/front/Front.h"
-#include "cli/front/QtFront.h"
-
-#include <QCommandLineParser>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,88 +37,85 @@ std::string Usage()
     return text + usageTail;
 }
 
-void AddHelp(QCommandLineParser& parser)
-{
-    parser.addOption(QCommandLineOption({"h", "help"}, "Show the help."));
-}
+void AddHelp(front::CommandLine& parser) { parser.Add(front::Option({"h", "help"})); }
 
 /// The options before the command: the database, help and version. Done (with an exit
 /// code) for help, version and a usage error; otherwise the command line from the command on.
-std::optional<int> ParseGlobal(const QStringList& arguments, CommandContext& ctx, QStringList& rest)
+std::optional<int> ParseGlobal(const std::vector<std::string>& arguments, CommandContext& ctx,
+                               std::vector<std::string>& rest)
 {
-    QCommandLineParser global;
-    global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    front::CommandLine global;
+    global.SetAfterArgument(front::CommandLine::AfterArgument::Argument);
     AddHelp(global);
-    const QCommandLineOption db("db", "The database.", "FILE", "data.z20");
-    global.addOption(QCommandLineOption({"V", "version"}, "Show the version."));
-    global.addOption(db);
-    if (!global.parse(arguments))
-        return UsageError(ctx, global.errorText().toStdString());
-    if (global.isSet("help")) {
+    const front::Option db({"db"}, "FILE", "data.z20");
+    global.Add(front::Option({"V", "version"}));
+    global.Add(db);
+    if (!global.Parse(arguments))
+        return UsageError(ctx, global.ErrorText());
+    if (global.IsSet("help")) {
         ctx.out << Usage();
         return exitDone;
     }
-    if (global.isSet("version")) {
+    if (global.IsSet("version")) {
         ctx.out << front::VersionText("zunda-db");
         return exitDone;
     }
-    if (const std::optional<std::string> twice = front::RepeatedOption(global, {&db}))
+    if (const std::optional<std::string> twice = front::RepeatedOption(global))
         return UsageError(ctx, *twice);
-    rest = global.positionalArguments();
-    if (rest.isEmpty())
+    rest = global.PositionalArguments();
+    if (rest.empty())
         return UsageError(ctx, "no command given");
-    ctx.database = global.value(db).toStdString();
+    ctx.database = global.Value(db);
     return std::nullopt;
 }
 
 /// The command's own options, by its row. Done (with an exit code) for help and a usage error.
-std::optional<int> ParseCommand(const Command& command, const QStringList& rest, const CommandContext& ctx,
-                                QCommandLineParser& parser)
+std::optional<int> ParseCommand(const Command& command, const std::vector<std::string>& rest,
+                                const CommandContext& ctx, front::CommandLine& parser)
 {
     AddHelp(parser);
-    std::vector<const QCommandLineOption*> options;
-    for (std::string_view name : command.options) {
-        parser.addOption(OptionNamed(name));
-        options.push_back(&OptionNamed(name));
-    }
+    for (std::string_view name : command.options)
+        parser.Add(OptionNamed(name));
     const std::string name(command.name);
-    if (!parser.parse(QStringList{QString::fromStdString("zunda-db " + name)} + rest))
-        return UsageError(ctx, name + ": " + parser.errorText().toStdString());
-    if (parser.isSet("help")) {
+    std::vector<std::string> line{"zunda-db " + name};
+    line.insert(line.end(), rest.begin(), rest.end());
+    if (!parser.Parse(line))
+        return UsageError(ctx, name + ": " + parser.ErrorText());
+    if (parser.IsSet("help")) {
         ctx.out << Usage();
         return exitDone;
     }
-    if (const std::optional<std::string> twice = front::RepeatedOption(parser, options, RepeatableOptions()))
+    if (const std::optional<std::string> twice = front::RepeatedOption(parser, RepeatableOptions()))
         return UsageError(ctx, name + ": " + *twice);
     return std::nullopt;
 }
 
 // What the row says the command needs, for this run of it.
-void Prepare(const Command& command, const QCommandLineParser& parser, CommandContext& ctx)
+void Prepare(const Command& command, const front::CommandLine& parser, CommandContext& ctx)
 {
     const Needs& needs = command.needs;
-    const bool turned = !needs.otherLockWith.empty() && parser.isSet(OptionNamed(needs.otherLockWith));
+    const bool turned = !needs.otherLockWith.empty() && parser.IsSet(OptionNamed(needs.otherLockWith));
     ctx.writeLock = needs.writeLock != turned;
     ctx.missingIsEmpty = needs.missingIsEmpty;
-    ctx.newFile = needs.newFile && parser.isSet(OptionNamed("new-file"));
+    ctx.newFile = needs.newFile && parser.IsSet(OptionNamed("new-file"));
 }
 
 } // namespace
 
-int RunZundaDb(const QStringList& arguments, std::ostream& out, std::ostream& err, std::istream& in)
+int RunZundaDb(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, std::istream& in)
 {
     CommandContext ctx{"data.z20", out, err, in};
-    QStringList rest;
+    std::vector<std::string> rest;
     if (const std::optional<int> done = ParseGlobal(arguments, ctx, rest))
         return *done;
-    const QString name = rest.takeFirst();
-    const Command* command = FindCommand(name.toStdString());
+    const std::string name = rest.front();
+    rest.erase(rest.begin());
+    const Command* command = FindCommand(name);
     if (!command)
-        return UsageError(ctx, "unknown command '" + name.toStdString() + "'");
-    QCommandLineParser parser;
+        return UsageError(ctx, "unknown command '" + name + "'");
+    front::CommandLine parser;
     if (const std::optional<int> done = ParseCommand(*command, rest, ctx, parser))
         return *done;
     Prepare(*command, parser, ctx);
-    const QStringList positional = parser.positionalArguments();
-    return command->run(Invocation{ctx, parser, positional});
+    return command->run(Invocation{ctx, parser, parser.PositionalArguments()});
 }

@@ -25,4 +25,19 @@ std::string SyncFailedText(std::string_view what, std::string_view reason)
         + "): the change may not survive a system crash";
 }
 
+bool HasExtension(std::string_view path, std::string_view extension)
+{
+    if (path.size() <= extension.size())
+        return false;
+    const std::string_view end = path.substr(path.size() - extension.size());
+    // ASCII letter case is all of it: besides A to Z only the Kelvin sign and the dotted
+    // capital I have an ASCII letter as their lower case, and no extension has a k or an i.
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        const char c = end[i] >= 'A' && end[i] <= 'Z' ? char(end[i] - 'A' + 'a') : end[i];
+        if (c != extension[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace front

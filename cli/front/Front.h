@@ -27,5 +27,7 @@ std::string GivenTwice(std::string_view option);
 /// could not be synced afterwards. The data are in place, so the command has not failed; the
 /// user is told all the same, since a crash of the system could still lose them.
 std::string SyncFailedText(std::string_view what, std::string_view reason);
+/// Whether a file's name ends in extension (".png"), letter case aside, with a name before it.
+bool HasExtension(std::string_view path, std::string_view extension);
 
 } // namespace front

@@ -1,12 +1,9 @@
 #include "cli/plot/PlotOptions.h"
 
+#include "cli/front/CommandLine.h"
 #include "cli/front/Front.h"
-#include "cli/front/QtFront.h"
 #include "cli/plot/EngineGraphs.h"
 #include "core/StrictNumber.h"
-
-#include <QCommandLineParser>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -112,7 +109,7 @@ std::string HelpText()
     return text;
 }
 
-bool ParseGraph(const QString& name, PlotGraph& graph)
+bool ParseGraph(const std::string& name, PlotGraph& graph)
 {
     struct Named {
         const char* name;
@@ -123,20 +120,19 @@ bool ParseGraph(const QString& name, PlotGraph& graph)
                                        {"reflex", PlotGraph::Reflex},
                                        {"port", PlotGraph::Port}};
     for (const Named& named : graphs)
-        if (name == QLatin1String(named.name)) {
+        if (name == named.name) {
             graph = named.graph;
             return true;
         }
     return false;
 }
 
-bool ParseFormat(const QString& output, PlotFormat& format)
+bool ParseFormat(const std::string& output, PlotFormat& format)
 {
-    if (output == QLatin1String("-")) {
+    if (output == "-") {
         format = PlotFormat::Csv;
         return true;
     }
-    const QString lower = output.toLower();
     struct Named {
         const char* extension;
         PlotFormat format;
@@ -148,7 +144,7 @@ bool ParseFormat(const QString& output, PlotFormat& format)
                                         {".frd", PlotFormat::Frd},
                                         {".zma", PlotFormat::Zma}};
     for (const Named& named : formats)
-        if (lower.endsWith(QLatin1String(named.extension)) && lower.size() > 4) {
+        if (front::HasExtension(output, named.extension)) {
             format = named.format;
             return true;
         }
@@ -176,16 +172,14 @@ const char* const engineOnlyOptions[] = {"box", "fb", "vent-diameter", "vents", 
                                          "prs", "pr-added-mass", "vr", "vf", "fr", "rear-sb",
                                          "rear-vent-diameter", "rear-vents", "drivers", "wiring", "dvc"};
 
-ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
-                        std::string& message)
+ParseOutcome ReadEngine(const front::CommandLine& parser, EngineRequest& engine, std::string& message)
 {
     std::string problem;
     EngineDesign main;
-    const bool mainIsDesign = parser.isSet(QStringLiteral("box"));
+    const bool mainIsDesign = parser.IsSet("box");
     // The options in the order of the command line, so that --power and --voltage given
     // both count by the last.
-    for (const QString& name : parser.optionNames()) {
-        const std::string key = name.toStdString();
+    for (const std::string& key : parser.OptionNames()) {
         if (!IsDesignSetting(key))
             continue;
         // Every high-pass below, in order; the driver is the command line's for all designs
@@ -193,27 +187,27 @@ ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
         if (key == "highpass" || key == "driver")
             continue;
         // --isobaric is said without a value; in --design it is isobaric=yes.
-        const std::string value = key == "isobaric" ? "yes" : parser.value(name).toStdString();
+        const std::string value = key == "isobaric" ? "yes" : parser.Value(key);
         if (!ApplyDesignSetting(key, value, main, problem))
             return Usage(message, problem);
     }
-    for (const QString& hp : parser.values(QStringLiteral("highpass")))
-        if (!ApplyDesignSetting("highpass", hp.toStdString(), main, problem))
+    for (const std::string& hp : parser.Values("highpass"))
+        if (!ApplyDesignSetting("highpass", hp, main, problem))
             return Usage(message, problem);
     if (mainIsDesign) {
         if (!CheckDesign(main, problem))
             return Usage(message, problem);
         engine.designs.push_back(main);
     }
-    for (const QString& text : parser.values(QStringLiteral("design"))) {
+    for (const std::string& text : parser.Values("design")) {
         EngineDesign design = main;
         design.label.clear();
-        if (!ApplyDesignText(text.toStdString(), design, problem))
+        if (!ApplyDesignText(text, design, problem))
             return Usage(message, problem);
         if (!mainIsDesign && std::find(design.given.begin(), design.given.end(), "box") == design.given.end())
-            return Usage(message, "--design '" + text.toStdString() + "' names no box (box=closed, vented, passive-radiator, bandpass4 or bandpass6)");
+            return Usage(message, "--design '" + text + "' names no box (box=closed, vented, passive-radiator, bandpass4 or bandpass6)");
         if (!CheckDesign(design, problem))
-            return Usage(message, "--design '" + text.toStdString() + "': " + problem);
+            return Usage(message, "--design '" + text + "': " + problem);
         engine.designs.push_back(design);
     }
     if (engine.designs.empty())
@@ -222,11 +216,10 @@ ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
         return Usage(message, "at most 8 designs fit one picture");
     if (!CheckFreeAir(engine, problem))
         return Usage(message, problem);
-    if (parser.isSet(QStringLiteral("range"))
-        && !ParseRange(parser.value(QStringLiteral("range")).toStdString(), engine.f1, engine.f2, problem))
+    if (parser.IsSet("range") && !ParseRange(parser.Value("range"), engine.f1, engine.f2, problem))
         return Usage(message, problem);
-    if (parser.isSet(QStringLiteral("points"))) {
-        const std::string text = parser.value(QStringLiteral("points")).toStdString();
+    if (parser.IsSet("points")) {
+        const std::string text = parser.Value("points");
         int value = 0;
         if (!ReadNumber(text, value) || value < 2 || value > 100000)
             return Usage(message, "--points takes a whole number from 2 to 100000, not '" + text + "'");
@@ -239,31 +232,31 @@ ParseOutcome ReadEngine(const QCommandLineParser& parser, EngineRequest& engine,
 
 namespace {
 
-/// The command line as Qt's parser reads it, with every option zunda-plot takes.
+/// The command line with every option zunda-plot takes; a single dash also starts a long name.
 struct CommandLine {
-    QCommandLineParser parser;
-    const QCommandLineOption db{QStringLiteral("db"), {}, QStringLiteral("FILE")};
-    const QCommandLineOption driver{QStringLiteral("driver"), {}, QStringLiteral("NAME")};
-    const QCommandLineOption vb{QStringLiteral("vb"), {}, QStringLiteral("LITRES")};
-    const QCommandLineOption sb{QStringLiteral("sb"), {}, QStringLiteral("CM2")};
-    const QCommandLineOption position{QStringLiteral("position"), {}, QStringLiteral("0..100")};
-    const QCommandLineOption use90dB{QStringLiteral("90db")};
-    const QCommandLineOption limits{QStringLiteral("limits")};
-    const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
-                                    QStringLiteral("OUT")};
-    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
-    const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
-    std::vector<QCommandLineOption> engineOptions;
+    front::CommandLine parser;
+    const front::Option db{{"db"}, "FILE"};
+    const front::Option driver{{"driver"}, "NAME"};
+    const front::Option vb{{"vb"}, "LITRES"};
+    const front::Option sb{{"sb"}, "CM2"};
+    const front::Option position{{"position"}, "0..100"};
+    const front::Option use90dB{{"90db"}};
+    const front::Option limits{{"limits"}};
+    const front::Option output{{"o", "output"}, "OUT"};
+    const front::Option help{{"h", "help"}};
+    const front::Option version{{"V", "version"}};
+    std::vector<front::Option> engineOptions;
 
     CommandLine()
     {
-        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({db, driver, vb, sb, position, use90dB, limits, output, help, version});
+        parser.SetSingleDash(front::CommandLine::SingleDash::Name);
+        for (const front::Option* option : {&db, &driver, &vb, &sb, &position, &use90dB, &limits, &output, &help, &version})
+            parser.Add(*option);
         for (const char* name : engineOnlyOptions)
-            engineOptions.emplace_back(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
-        engineOptions.emplace_back(QStringLiteral("isobaric"));
-        for (const QCommandLineOption& option : engineOptions)
-            parser.addOption(option);
+            engineOptions.push_back(front::Option({name}, "VALUE"));
+        engineOptions.push_back(front::Option({"isobaric"}));
+        for (const front::Option& option : engineOptions)
+            parser.Add(option);
     }
 };
 
@@ -271,26 +264,21 @@ struct CommandLine {
 /// a usage error with its message.
 ParseOutcome ReadArguments(const std::vector<std::string>& arguments, CommandLine& line, std::string& message)
 {
-    QCommandLineParser& parser = line.parser;
-    QStringList list{QStringLiteral("zunda-plot")};
-    for (const std::string& argument : arguments)
-        list << QString::fromStdString(argument);
-    if (!parser.parse(list))
-        return Usage(message, parser.errorText().toStdString());
-    if (parser.isSet(line.help)) {
+    front::CommandLine& parser = line.parser;
+    std::vector<std::string> list{"zunda-plot"};
+    list.insert(list.end(), arguments.begin(), arguments.end());
+    if (!parser.Parse(list))
+        return Usage(message, parser.ErrorText());
+    if (parser.IsSet(line.help)) {
         message = HelpText();
         return ParseOutcome::Help;
     }
-    if (parser.isSet(line.version)) {
+    if (parser.IsSet(line.version)) {
         message = front::VersionText("zunda-plot");
         return ParseOutcome::Version;
     }
-    std::vector<const QCommandLineOption*> valued = {&line.db, &line.driver, &line.vb, &line.sb, &line.position,
-                                                     &line.output};
-    for (const QCommandLineOption& option : line.engineOptions)
-        valued.push_back(&option);
-    if (const std::optional<std::string> twice =
-            front::RepeatedOption(parser, valued, {QStringLiteral("highpass"), QStringLiteral("design")}))
+    static constexpr std::string_view adding[] = {"highpass", "design"};
+    if (const std::optional<std::string> twice = front::RepeatedOption(parser, adding))
         return Usage(message, *twice);
     return ParseOutcome::Run;
 }
@@ -299,27 +287,27 @@ ParseOutcome ReadArguments(const std::vector<std::string>& arguments, CommandLin
 ParseOutcome ReadGraphAndOutput(const CommandLine& line, PlotOptions& options, EngineGraph& engineGraph,
                                 bool& engine, std::string& message)
 {
-    const QCommandLineParser& parser = line.parser;
-    const QStringList positional = parser.positionalArguments();
+    const front::CommandLine& parser = line.parser;
+    const std::vector<std::string>& positional = parser.PositionalArguments();
     if (positional.size() != 1)
-        return Usage(message, positional.isEmpty() ? "no GRAPH given" : "more than one GRAPH given");
+        return Usage(message, positional.empty() ? "no GRAPH given" : "more than one GRAPH given");
     PlotRequest& request = options.request;
-    engine = ParseEngineGraph(positional.front().toStdString(), engineGraph);
+    engine = ParseEngineGraph(positional.front(), engineGraph);
     if (!engine && !ParseGraph(positional.front(), request.graph))
-        return Usage(message, "unknown GRAPH '" + positional.front().toStdString()
+        return Usage(message, "unknown GRAPH '" + positional.front()
                                   + "' (alignment, closed, reflex, port, " + EngineGraphNames(", ", " or ") + ")");
-    if (!parser.isSet(line.output))
+    if (!parser.IsSet(line.output))
         return Usage(message, "no output given (-o OUT)");
-    options.output = parser.value(line.output).toStdString();
-    if (!ParseFormat(parser.value(line.output), options.format))
+    options.output = parser.Value(line.output);
+    if (!ParseFormat(options.output, options.format))
         return Usage(message, "cannot tell the format of '" + options.output
                                   + "': name it .png, .svg, .pdf, .csv, .frd or .zma, or - for CSV");
-    if (parser.isSet(line.db)) {
-        request.db = parser.value(line.db).toStdString();
+    if (parser.IsSet(line.db)) {
+        request.db = parser.Value(line.db);
         request.dbGiven = true;
     }
-    if (parser.isSet(line.driver))
-        request.driver = parser.value(line.driver).toStdString();
+    if (parser.IsSet(line.driver))
+        request.driver = parser.Value(line.driver);
     return ParseOutcome::Run;
 }
 
@@ -327,10 +315,10 @@ ParseOutcome ReadGraphAndOutput(const CommandLine& line, PlotOptions& options, E
 ParseOutcome ReadEngineGraph(const CommandLine& line, EngineGraph engineGraph, PlotOptions& options,
                              std::string& message)
 {
-    const QCommandLineParser& parser = line.parser;
-    for (const QCommandLineOption* zundas : {&line.position, &line.use90dB, &line.limits})
-        if (parser.isSet(*zundas))
-            return Usage(message, "--" + zundas->names().back().toStdString()
+    const front::CommandLine& parser = line.parser;
+    for (const front::Option* zundas : {&line.position, &line.use90dB, &line.limits})
+        if (parser.IsSet(*zundas))
+            return Usage(message, "--" + zundas->names.back()
                                       + " belongs to Zunda's own graphs (closed, reflex)");
     options.engine.emplace();
     options.engine->graph = engineGraph;
@@ -345,35 +333,35 @@ ParseOutcome ReadEngineGraph(const CommandLine& line, EngineGraph engineGraph, P
 /// One of Zunda's windows: its design as typed into the windows, and none of the engine's options.
 ParseOutcome ReadWindowGraph(const CommandLine& line, PlotOptions& options, std::string& message)
 {
-    const QCommandLineParser& parser = line.parser;
+    const front::CommandLine& parser = line.parser;
     PlotRequest& request = options.request;
     if (options.format == PlotFormat::Frd || options.format == PlotFormat::Zma)
         return Usage(message, "a .frd or .zma file holds a curve of a box of your own (spl, impedance "
                               "and the other graphs with --box), not one of Zunda's windows");
-    for (const QCommandLineOption& option : line.engineOptions)
-        if (parser.isSet(option))
-            return Usage(message, "--" + option.names().front().toStdString()
+    for (const front::Option& option : line.engineOptions)
+        if (parser.IsSet(option))
+            return Usage(message, "--" + option.names.front()
                                       + " belongs to the graphs of a box of your own ("
                                       + EngineGraphNames(", ", ", ", false) + ")");
-    if (parser.isSet(line.vb) && request.graph == PlotGraph::Reflex)
+    if (parser.IsSet(line.vb) && request.graph == PlotGraph::Reflex)
         return Usage(message, "the reflex graph designs its own box and takes no --vb; for a box "
                               "of your own draw spl (or another engine graph) with --box vented --vb "
                               "LITRES --fb HZ");
-    if (parser.isSet(line.vb))
-        request.vb = parser.value(line.vb).toStdString();
-    if (parser.isSet(line.sb))
-        request.sb = parser.value(line.sb).toStdString();
-    request.use90dB = parser.isSet(line.use90dB);
-    if (parser.isSet(line.position)) {
+    if (parser.IsSet(line.vb))
+        request.vb = parser.Value(line.vb);
+    if (parser.IsSet(line.sb))
+        request.sb = parser.Value(line.sb);
+    request.use90dB = parser.IsSet(line.use90dB);
+    if (parser.IsSet(line.position)) {
         if (request.graph != PlotGraph::Reflex)
             return Usage(message, "--position belongs to the reflex graph");
-        const std::string text = parser.value(line.position).toStdString();
+        const std::string text = parser.Value(line.position);
         int value = -1;
         if (!ReadNumber(text, value) || value < 0 || value > 100)
             return Usage(message, "--position takes a whole number from 0 to 100, not '" + text + "'");
         request.position = value;
     }
-    options.limits = parser.isSet(line.limits);
+    options.limits = parser.IsSet(line.limits);
     if (options.limits) {
         if (request.graph != PlotGraph::Closed && request.graph != PlotGraph::Reflex)
             return Usage(message, "--limits belongs to the closed and reflex graphs");

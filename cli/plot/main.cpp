@@ -1,7 +1,7 @@
 // zunda-plot: one of Zunda's graphs as a file.
 
 #include "cli/front/Front.h"
-#include "cli/front/QtFront.h"
+#include "cli/front/QtMessages.h"
 #include "cli/plot/EngineCommand.h"
 #include "cli/plot/PlotFiles.h"
 #include "cli/plot/PlotOptions.h"

@@ -5,6 +5,7 @@
 #include "core/SpeakerRecord.h"
 
 #include <QFont>
+#include <QStringList>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTransform>
@@ -28,6 +29,15 @@
 #include <vector>
 
 namespace {
+
+// The command lines here are built up argument by argument, in Qt's list.
+int RunBox(const QStringList& arguments, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> line;
+    for (const QString& argument : arguments)
+        line.push_back(argument.toStdString());
+    return RunZundaBox(line, out, err);
+}
 
 struct RunResult {
     int code = -1;
@@ -112,7 +122,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         RunResult result;
-        result.code = RunZundaBox(arguments, out, err);
+        result.code = RunBox(arguments, out, err);
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -200,7 +210,7 @@ TEST_F(BoxTest, VentedBoxForADriverFromTheDatabase)
         for (const std::string& arg : args)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        ASSERT_EQ(RunZundaBox(arguments, out, err), 0) << err.str();
+        ASSERT_EQ(RunBox(arguments, out, err), 0) << err.str();
         EXPECT_NE(out.str().find(row.net), std::string::npos) << out.str();
         EXPECT_NE(out.str().find(row.tuning), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("BETA 10"), std::string::npos);
@@ -237,7 +247,7 @@ TEST_F(BoxTest, DriverExtrasFromTheCompanionFile)
             arguments << QString::fromStdString(arg);
         arguments << "-o" << "box.csv" << "-o" << "box.svg";
         std::ostringstream out, err;
-        ASSERT_EQ(RunZundaBox(arguments, out, err), 0) << err.str();
+        ASSERT_EQ(RunBox(arguments, out, err), 0) << err.str();
         EXPECT_DOUBLE_EQ(Number(FirstLineValue(Read("box.csv"), "# gross_l")), row.gross);
         EXPECT_EQ(out.str().find("(from data.z20-extra.csv)") != std::string::npos, row.fromFile) << out.str();
         EXPECT_NE(Read("box.svg").find(">" + std::to_string(int(row.holeY)) + ".0<"), std::string::npos);
@@ -292,7 +302,7 @@ TEST_F(BoxTest, MountingDepthFromTheCompanionFile)
         for (const std::string& arg : row.args)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        const int code = RunZundaBox(arguments, out, err);
+        const int code = RunBox(arguments, out, err);
         if (row.refusal) {
             EXPECT_EQ(code, 1);
             EXPECT_NE(err.str().find(row.refusal), std::string::npos) << err.str();
@@ -341,7 +351,7 @@ TEST_F(BoxTest, WhatDoesNotFitIsRefusedWithASizeThatFits)
         for (const std::string& arg : args)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        EXPECT_EQ(RunZundaBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf" << "-o" << "box.svg", out, err), 1);
+        EXPECT_EQ(RunBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf" << "-o" << "box.svg", out, err), 1);
         EXPECT_NE(err.str().find("zunda-box: does not fit: "), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(row.words), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
@@ -358,7 +368,7 @@ TEST_F(BoxTest, WhatDoesNotFitIsRefusedWithASizeThatFits)
         for (const std::string& arg : args)
             fixed << QString::fromStdString(arg);
         std::ostringstream fixedOut, fixedErr;
-        EXPECT_EQ(RunZundaBox(fixed, fixedOut, fixedErr), 0) << size << ": " << fixedErr.str();
+        EXPECT_EQ(RunBox(fixed, fixedOut, fixedErr), 0) << size << ": " << fixedErr.str();
         EXPECT_NE(fixedOut.str().find("Checks: everything fits"), std::string::npos);
     }
 }
@@ -413,7 +423,7 @@ TEST_F(BoxTest, BadInputIsAUsageErrorAndWritesNothing)
             arguments << QString::fromStdString(arg);
         arguments << "-o" << "box.csv" << "-o" << "box.scad";
         std::ostringstream out, err;
-        EXPECT_EQ(RunZundaBox(arguments, out, err), 2) << row.words;
+        EXPECT_EQ(RunBox(arguments, out, err), 2) << row.words;
         EXPECT_NE(err.str().find(row.words), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(Files(), std::vector<std::string>{"data.z20"}) << row.words;
@@ -437,7 +447,7 @@ TEST_F(BoxTest, ADesignThatCannotBeMadeFailsAndWritesNothing)
             arguments << QString::fromStdString(arg);
         arguments << "-o" << "box.csv";
         std::ostringstream out, err;
-        EXPECT_EQ(RunZundaBox(arguments, out, err), 1) << row.words;
+        EXPECT_EQ(RunBox(arguments, out, err), 1) << row.words;
         EXPECT_NE(err.str().find(row.words), std::string::npos) << err.str();
         EXPECT_EQ(Files(), std::vector<std::string>{"data.z20"}) << row.words;
     }
@@ -580,7 +590,7 @@ TEST_F(ScadTest, CarcassCavityIsTheGrossVolume)
             arguments << QString::fromStdString(arg);
         arguments << "-o" << "box.csv" << "-o" << "box.scad";
         std::ostringstream out, err;
-        ASSERT_EQ(RunZundaBox(arguments, out, err), 0) << err.str();
+        ASSERT_EQ(RunBox(arguments, out, err), 0) << err.str();
         const std::string csv = Read("box.csv");
         const double gross = Number(FirstLineValue(csv, "# gross_l"));
         ASSERT_TRUE(Render("box.scad", "closed.stl", false));
@@ -708,7 +718,7 @@ TEST_F(BoxTest, CutFileHoldsThePanelsAndHolesOfTheCutList)
         for (const std::string& arg : design)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.dxf" << "-o" << "box.csv" << "-o" << "box.scad", out, err), 0)
+        ASSERT_EQ(RunBox(arguments << "-o" << "box.dxf" << "-o" << "box.csv" << "-o" << "box.scad", out, err), 0)
             << err.str();
         QProcess reader;
         reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("read_dxf.py"), QStringLiteral("box.dxf")});
@@ -878,7 +888,7 @@ TEST_F(BoxTest, DrawingTextsStayClearOfEachOtherAndOfTheHoles)
         for (const std::string& arg : design)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.svg", out, err), 0) << err.str();
+        ASSERT_EQ(RunBox(arguments << "-o" << "box.svg", out, err), 0) << err.str();
         std::vector<std::array<double, 3>> circles;
         const std::vector<SvgText> texts = SvgTexts(Read("box.svg"), circles);
         ASSERT_GT(texts.size(), 10u);
@@ -1032,7 +1042,7 @@ TEST_F(BoxTest, BandpassChambersFromTheCutList)
         for (const std::string& arg : row.args)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.csv", out, err), 0) << err.str();
+        ASSERT_EQ(RunBox(arguments << "-o" << "box.csv", out, err), 0) << err.str();
         const auto option = [&](const std::string& name, double otherwise) {
             const auto at = std::find(row.args.begin(), row.args.end(), name);
             return at == row.args.end() ? otherwise : Number(*(at + 1));
@@ -1121,7 +1131,7 @@ TEST_F(BoxTest, BandpassChambersFromTheCutList)
         for (const std::string& arg : args)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        EXPECT_NE(RunZundaBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf", out, err), 0) << words;
+        EXPECT_NE(RunBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf", out, err), 0) << words;
         EXPECT_NE(err.str().find(words), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(Files(), std::vector<std::string>{"data.z20"});
@@ -1180,7 +1190,7 @@ TEST_F(BoxTest, PassiveRadiatorCutOuts)
         for (const std::string& arg : args)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        ASSERT_EQ(RunZundaBox(arguments << "-o" << "box.csv", out, err), 0) << err.str();
+        ASSERT_EQ(RunBox(arguments << "-o" << "box.csv", out, err), 0) << err.str();
         const auto option = [&](const std::string& name, double otherwise) {
             const auto at = std::find(args.begin(), args.end(), name);
             return at == args.end() ? otherwise : Number(*(at + 1));
@@ -1234,7 +1244,7 @@ TEST_F(BoxTest, PassiveRadiatorCutOuts)
         for (const std::string& arg : args)
             arguments << QString::fromStdString(arg);
         std::ostringstream out, err;
-        EXPECT_NE(RunZundaBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf", out, err), 0) << words;
+        EXPECT_NE(RunBox(arguments << "-o" << "box.csv" << "-o" << "box.dxf", out, err), 0) << words;
         EXPECT_NE(err.str().find(words), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(Files(), std::vector<std::string>{"data.z20"});

@@ -33,13 +33,13 @@ TEST(CommandTable, EveryRowsNeedsAgreeWithItsOptions)
         // The flag that turns the lock around is one of the command's own flags.
         if (!command.needs.otherLockWith.empty()) {
             EXPECT_TRUE(takes(command.needs.otherLockWith)) << name;
-            EXPECT_TRUE(OptionNamed(command.needs.otherLockWith).valueName().isEmpty()) << name;
+            EXPECT_FALSE(OptionNamed(command.needs.otherLockWith).TakesValue()) << name;
         }
         if (command.needs.missingIsEmpty) {
             EXPECT_TRUE(command.needs.writeLock) << name;
         }
         for (std::string_view option : command.options)
-            EXPECT_TRUE(OptionNamed(option).names().contains(QString::fromLatin1(option.data(), qsizetype(option.size()))))
+            EXPECT_NE(std::ranges::find(OptionNamed(option).names, option), OptionNamed(option).names.end())
                 << name << " --" << option;
         EXPECT_TRUE(command.help.starts_with("  " + name + " ") || command.help.starts_with("  " + name + "\n"))
             << name;

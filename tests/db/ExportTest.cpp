@@ -159,9 +159,8 @@ TEST_F(ZundaDbTest, TheDatabaseAndFilesThroughLinksAreNeverOutputs)
         {"export", "-o", db}, {"export", "-o", Path("link.csv")}, {"export", "-o", Path("hard.csv")},
         {"export", "--format", "wdr", "-o", Path("wdr")}, {"export", "--format", "wdr", "-o", Path("wdr2")}};
     for (const std::vector<std::string>& command : commands) {
-        QStringList arguments{"zunda-db", "--db", QString::fromStdString(db)};
-        for (const std::string& arg : command)
-            arguments << QString::fromStdString(arg);
+        std::vector<std::string> arguments{"zunda-db", "--db", db};
+        arguments.insert(arguments.end(), command.begin(), command.end());
         std::ostringstream out, err;
         EXPECT_EQ(RunZundaDb(arguments, out, err), 1) << command.back() << err.str();
         EXPECT_NE(err.str().find("refusing to write"), std::string::npos) << err.str();

@@ -145,9 +145,8 @@ TEST_F(ExtrasTest, ADamagedCompanionStopsEveryCommandAndStaysAsItIs)
     const std::string before = Bytes();
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"import", Path("a.xml")}, {"list"}, {"export"}, {"set", "ONE", "Qes=0.3"}}) {
-        QStringList arguments{"zunda-db", "--db", QString::fromStdString(db)};
-        for (const std::string& arg : args)
-            arguments << QString::fromStdString(arg);
+        std::vector<std::string> arguments{"zunda-db", "--db", db};
+        arguments.insert(arguments.end(), args.begin(), args.end());
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunZundaDb(arguments, out, err), 1) << args[0];
@@ -207,9 +206,8 @@ TEST_F(ExtrasTest, SetChangesOneDriverInTheWindowsRanges)
         {{"set", "TWO"}, 2, "set: give a driver name and at least one KEY=VALUE"},
     };
     for (const auto& r : refused) {
-        QStringList arguments{"zunda-db", "--db", QString::fromStdString(db)};
-        for (const std::string& arg : r.args)
-            arguments << QString::fromStdString(arg);
+        std::vector<std::string> arguments{"zunda-db", "--db", db};
+        arguments.insert(arguments.end(), r.args.begin(), r.args.end());
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunZundaDb(arguments, out, err), r.code) << r.args.back();
@@ -243,9 +241,8 @@ TEST_F(ExtrasTest, MountingDepthGoesThroughSetListAndExport)
     EXPECT_EQ(line("ONE").substr(line("ONE").size() - 11), "2         -") << run.out;
     EXPECT_EQ(line("TWO").substr(line("TWO").size() - 11), "-      88.5") << run.out;
     for (const auto& args : {std::vector<std::string>{"list", "--format", "csv"}, std::vector<std::string>{"export"}}) {
-        QStringList arguments{"zunda-db", "--db", QString::fromStdString(db)};
-        for (const std::string& arg : args)
-            arguments << QString::fromStdString(arg);
+        std::vector<std::string> arguments{"zunda-db", "--db", db};
+        arguments.insert(arguments.end(), args.begin(), args.end());
         std::ostringstream out, err;
         ASSERT_EQ(RunZundaDb(arguments, out, err), 0) << err.str();
         EXPECT_NE(out.str().find(",coils,depth_mm\n"), std::string::npos) << out.str();

@@ -146,9 +146,8 @@ TEST_F(ZundaDbTest, MeasureRefusesBadSweepsNamingTheLine)
         {{"measure", Path("good.zma"), "--added-mass", "5", "--name", "W8"}, "give the free-air sweep and the loaded one"},
     };
     for (const auto& u : usage) {
-        QStringList arguments{"zunda-db", "--db", QString::fromStdString(db)};
-        for (const std::string& arg : u.args)
-            arguments << QString::fromStdString(arg);
+        std::vector<std::string> arguments{"zunda-db", "--db", db};
+        arguments.insert(arguments.end(), u.args.begin(), u.args.end());
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunZundaDb(arguments, out, err), 2);
@@ -168,9 +167,8 @@ std::string Example(const std::string& name)
 
 RunResult RunArgs(const std::string& db, const std::vector<std::string>& args)
 {
-    QStringList arguments{"zunda-db", "--db", QString::fromStdString(db)};
-    for (const std::string& arg : args)
-        arguments << QString::fromStdString(arg);
+    std::vector<std::string> arguments{"zunda-db", "--db", db};
+    arguments.insert(arguments.end(), args.begin(), args.end());
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in;

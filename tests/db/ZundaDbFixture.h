@@ -67,9 +67,8 @@ protected:
     }
     static RunResult RunOn(const std::string& database, std::istream& in, std::initializer_list<std::string> args)
     {
-        QStringList arguments{"zunda-db", "--db", QString::fromStdString(database)};
-        for (const std::string& arg : args)
-            arguments << QString::fromStdString(arg);
+        std::vector<std::string> arguments{"zunda-db", "--db", database};
+        arguments.insert(arguments.end(), args.begin(), args.end());
         std::ostringstream out;
         std::ostringstream err;
         RunResult result;

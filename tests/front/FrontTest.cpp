@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,6 +166,50 @@ TEST_F(FrontTest, TheSameNumberTextsAreTakenAndRefusedByEveryProgram)
     }
 }
 
+// The exit status of a program started with these very bytes as its arguments, in directory,
+// its output dropped; -1 if it could not be run.
+int StartWithBytes(const char* program, std::vector<std::string> arguments, const std::string& directory)
+{
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nothing = open("/dev/null", O_RDWR);
+        if (nothing < 0 || chdir(directory.c_str()) != 0 || dup2(nothing, 1) < 0 || dup2(nothing, 2) < 0)
+            _exit(127);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A file is named by the bytes of the command line, whether or not they are UTF-8 (a name
+// from an older Latin-2 system, say): read by that name, written by that name, never by a
+// name with a replacement character in place of the byte.
+TEST_F(FrontTest, AFileNameThatIsNoUtf8IsTakenByItsBytes)
+{
+    ASSERT_TRUE(directory.isValid());
+    const std::string dir = directory.path().toStdString();
+    const std::string csv = "caf\xE9.csv";
+    std::ofstream(dir + "/" + csv) << "Name,fs,Qts,Vas,Pmax,sensitivity,Rdc,Znom,Sd,Xmax\nONE,30,0.3,50,100,90,6,8,200,5\n";
+    EXPECT_EQ(StartWithBytes(ZUNDA_DB, {"import", csv}, dir), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/data.z20"));
+    EXPECT_EQ(StartWithBytes(ZUNDA_PLOT, {"spl", "--box", "closed", "--vb", "5", "-o", "caf\xE9.png"}, dir), 0);
+    EXPECT_EQ(StartWithBytes(ZUNDA_BOX, {"--vb", "20", "-o", "caf\xE9-box.csv"}, dir), 0);
+    for (const char* written : {"caf\xE9.png", "caf\xE9-box.csv"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + written)) << written;
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 4u) << "a file by another name";
+}
+
 // Written, but the directory could not be synced: the file is in place, so the command has
 // not failed; the user is told in the same words as zunda-db tells it.
 TEST_F(FrontTest, AFileWhoseDirectorySyncFailedIsWrittenWithTheOneWarning)
@@ -170,7 +219,7 @@ TEST_F(FrontTest, AFileWhoseDirectorySyncFailedIsWrittenWithTheOneWarning)
     files::SetFileFaultHook([](files::FileOp op) { return op == files::FileOp::DirSync; });
     files::SetFileFaultError(EIO);
     std::ostringstream out, err;
-    const int code = RunZundaBox({"zunda-box", "--vb", "20", "-o", QString::fromStdString(path)}, out, err);
+    const int code = RunZundaBox({"zunda-box", "--vb", "20", "-o", path}, out, err);
     files::SetFileFaultHook({});
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_TRUE(std::filesystem::exists(path));

@@ -18,11 +18,13 @@ class ImportedDatabaseTest : public ProgramTest {
 protected:
     ImportedDatabaseTest() { startInSetUp = false; }
 
-    int ZundaDb(const QStringList& args)
+    int ZundaDb(std::initializer_list<std::string> args)
     {
         std::ostringstream out;
         err.str("");
-        return RunZundaDb(QStringList{"zunda-db"} + args, out, err);
+        std::vector<std::string> arguments{"zunda-db"};
+        arguments.insert(arguments.end(), args);
+        return RunZundaDb(arguments, out, err);
     }
     std::ostringstream err;
 };

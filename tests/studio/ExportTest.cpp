@@ -101,10 +101,8 @@ TEST_F(StudioTest, ThePictureTableAndCurveFilesAreZundaPlotsOwn)
 TEST_F(StudioTest, TheBoxPanelAndItsFilesAreZundaBoxsOwn)
 {
     window->Document().Reset(TwoDesigns());
-    const QStringList arguments{QStringLiteral("zunda-box"), QStringLiteral("--db"), QString::fromStdString(Path("data.z20")),
-                                QStringLiteral("--driver"), QStringLiteral("ALPHA 8"), QStringLiteral("--box"),
-                                QStringLiteral("vented"), QStringLiteral("--vb"), QStringLiteral("30"),
-                                QStringLiteral("--fb"), QStringLiteral("38"), QStringLiteral("--sb"), QStringLiteral("24")};
+    const std::vector<std::string> arguments{"zunda-box", "--db", Path("data.z20"), "--driver", "ALPHA 8", "--box",
+                                             "vented", "--vb", "30", "--fb", "38", "--sb", "24"};
     std::ostringstream out, err;
     ASSERT_EQ(RunZundaBox(arguments, out, err), 0) << err.str();
     QTRY_COMPARE(window->Box()->Report(), QString::fromStdString(out.str() + err.str()));
@@ -117,7 +115,9 @@ TEST_F(StudioTest, TheBoxPanelAndItsFilesAreZundaBoxsOwn)
         QString error;
         ASSERT_TRUE(window->Export(QStringLiteral("box"), QString::fromStdString(mine), error)) << error.toStdString();
         std::ostringstream o, e;
-        ASSERT_EQ(RunZundaBox(QStringList(arguments) << QStringLiteral("-o") << QString::fromStdString(theirs), o, e), 0);
+        std::vector<std::string> withOutput = arguments;
+        withOutput.insert(withOutput.end(), {"-o", theirs});
+        ASSERT_EQ(RunZundaBox(withOutput, o, e), 0);
         if (std::string(extension) == "dxf") {
             // dxflib writes a handle of its own that differs from run to run in the
             // dimension style; the drawing itself, the entities, is the same.
