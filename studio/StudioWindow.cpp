@@ -56,8 +56,6 @@ constexpr NamedColour namedColours[] = {
     {QT_TRANSLATE_NOOP("StudioWindow", "Magenta"), 4}, {QT_TRANSLATE_NOOP("StudioWindow", "White"), 5},
     {QT_TRANSLATE_NOOP("StudioWindow", "Orange"), 6},  {QT_TRANSLATE_NOOP("StudioWindow", "Blue"), 7}};
 
-constexpr int maxRecent = 8;
-
 /// A warning whose text, a file's name or what a file said, is shown as it is, never read
 /// as markup.
 void Warn(QWidget* parent, const QString& title, const QString& text)
