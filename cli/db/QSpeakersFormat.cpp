@@ -1,7 +1,8 @@
-// QSpeakers keeps its drivers as attributes of <speaker> elements under <speakers>: sd in
-// square metres, vas in litres, xmax in millimetres, and 0 where a value is not known.
+// QSpeakers keeps its drivers as attributes of <speaker> elements under <speakers>, in the
+// units QSpeakersAttributes.h names.
 
 #include "cli/db/Fields.h"
+#include "cli/db/QSpeakersAttributes.h"
 #include "cli/db/SourceDriver.h"
 
 #include "cli/db/XmlEncoding.h"
@@ -15,31 +16,10 @@
 
 namespace {
 
-struct Attribute {
-    const char* name;
-    Param param;
-    double scale; ///< from the source's unit to the record's
-};
-
-constexpr Attribute attributes[] = {
-    {"fs", Param::fs, 1},     {"qts", Param::Qts, 1},  {"vas", Param::Vas, 1},
-    {"pe", Param::Pmax, 1},   {"spl", Param::sensitivity, 1}, {"re", Param::Rdc, 1},
-    {"z", Param::Znom, 1},    {"sd", Param::Sd, 10000}, {"xmax", Param::Xmax, 1},
-};
-
-// The extended values: le in mH and mms in g; bl and cms carry their unit in the
-// attribute's text ("23.39 N/A", "0.096 mm/N") in the files QSpeakers ships. Its dia is
-// the driver's nominal diameter, not the hole it needs, so it fills no cut-out.
-struct ExtraAttribute {
-    const char* name;
-    Extra extra;
-    const char* unit; ///< the unit text that may follow the number
-};
-
-constexpr ExtraAttribute extraAttributes[] = {
-    {"qes", Extra::Qes, ""}, {"qms", Extra::Qms, ""}, {"re", Extra::Re, ""},      {"le", Extra::Le, ""},
-    {"bl", Extra::Bl, "N/A"}, {"mms", Extra::Mms, "g"}, {"cms", Extra::Cms, "mm/N"},
-};
+using qspeakers::Attribute;
+using qspeakers::attributes;
+using qspeakers::ExtraAttribute;
+using qspeakers::extraAttributes;
 
 // An element's attributes as expat hands them over: name/value pairs ending in a null.
 // A name in a namespace arrives as "uri\nlocal" and is never one of the plain names read

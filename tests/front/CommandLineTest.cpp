@@ -42,6 +42,15 @@ const std::vector<front::Option>& Declared()
     return options;
 }
 
+/// A parser of our own with every option of the table declared.
+CommandLine DeclaredLine()
+{
+    CommandLine line;
+    for (const front::Option& option : Declared())
+        line.Add(option);
+    return line;
+}
+
 /// Everything a program can read of a parsed command line, in one text to compare.
 template <typename Parser, typename Names, typename Text>
 std::string Reading(const Parser& parser, bool parsed, const Names& optionNames, const Names& unknown,
@@ -239,9 +248,7 @@ TEST(CommandLineTest, NamesEachMistakeInItsOwnWords)
     for (const auto& row : rows) {
         std::vector<std::string> arguments = row.arguments;
         arguments.insert(arguments.begin(), "program");
-        CommandLine line;
-        for (const front::Option& option : Declared())
-            line.Add(option);
+        CommandLine line = DeclaredLine();
         EXPECT_EQ(line.Parse(arguments), std::string(row.error).empty()) << Shown(arguments);
         EXPECT_EQ(line.ErrorText(), row.error) << Shown(arguments);
     }
@@ -264,9 +271,7 @@ TEST(CommandLineTest, AnOptionGivenTwiceIsFoundByAnyOfItsNames)
     for (const auto& row : rows) {
         std::vector<std::string> arguments = row.arguments;
         arguments.insert(arguments.begin(), "program");
-        CommandLine line;
-        for (const front::Option& option : Declared())
-            line.Add(option);
+        CommandLine line = DeclaredLine();
         ASSERT_TRUE(line.Parse(arguments)) << line.ErrorText();
         EXPECT_EQ(front::RepeatedOption(line, adding).value_or(""), row.problem) << Shown(arguments);
     }
