@@ -7,6 +7,8 @@
 #include "studio/ProjectFiles.h"
 #include "studio/StudioExport.h"
 
+#include "cli/store/OutputGuard.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -451,9 +453,20 @@ bool StudioWindow::OpenProject(const QString& path, QString& error)
     return files->Open(path, error);
 }
 
+// A project or an export never goes over the database or a file kept beside it, by any
+// name or link: the store's own guard, as the companions use it.
+bool StudioWindow::OutputAllowed(const QString& path, QString& error) const
+{
+    std::string refusal;
+    if (store::OutputAllowed(path.toStdString(), store.Database(), refusal))
+        return true;
+    error = QString::fromStdString(refusal);
+    return false;
+}
+
 bool StudioWindow::SaveProject(const QString& path, QString& error)
 {
-    return files->Save(path, error);
+    return OutputAllowed(path, error) && files->Save(path, error);
 }
 
 const QString& StudioWindow::ProjectPath() const
@@ -468,6 +481,8 @@ QStringList StudioWindow::RecentProjects() const
 
 bool StudioWindow::Export(const QString& kind, const QString& path, QString& error)
 {
+    if (!OutputAllowed(path, error))
+        return false;
     std::string problem;
     const std::string where = path.toStdString();
     const WorkedDesign& current = worked[std::size_t(document.Current())];

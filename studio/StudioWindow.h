@@ -52,6 +52,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// False, with the reason, for a path that names a file of the store.
+    bool OutputAllowed(const QString& path, QString& error) const;
     void CreateActions();
     void CreateMenus();
     void CreatePanels();

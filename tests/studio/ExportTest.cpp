@@ -20,6 +20,7 @@
 #include <fstream>
 
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -202,4 +203,36 @@ TEST_F(StudioTest, ADriverNamedByItsSourcesFullNameIsTheOneZundaPlotFinds)
     ASSERT_EQ(rows.size(), 202u);
     for (std::size_t i = 0; i < 200; ++i)
         EXPECT_EQ(window->Worked()[0].result.points[i].spl, Cell(rows[2 + i][2])) << i;
+}
+
+// Nothing the studio writes goes over the database or a file beside it, whether named as
+// it is or through a link with the export's own extension; each is refused, said, and the
+// store stays byte for byte.
+TEST_F(StudioTest, NoProjectOrExportGoesOverTheStore)
+{
+    window->Document().Reset(TwoDesigns());
+    const std::string files[] = {Path("data.z20"), Path("data.z20-extra.csv"), Path("data.z20-names.csv")};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(Read(file));
+    const struct {
+        const char* kind; ///< an export, or "project" for a save
+        const char* link; ///< a link to the database with the name such a file would have
+    } writes[] = {{"picture", "graph.png"}, {"table", "graph.csv"}, {"frd", "curve.frd"},
+                  {"zma", "curve.zma"},     {"box", "box.svg"},     {"project", "designs.zsp"}};
+    for (const auto& write : writes) {
+        ASSERT_EQ(symlink(Path("data.z20").c_str(), Path(write.link).c_str()), 0);
+        std::vector<std::string> targets(std::begin(files), std::end(files));
+        targets.push_back(Path(write.link));
+        for (const std::string& target : targets) {
+            QString error;
+            const QString path = QString::fromStdString(target);
+            const bool written = std::string_view(write.kind) == "project" ? window->SaveProject(path, error)
+                                                                          : window->Export(write.kind, path, error);
+            EXPECT_FALSE(written) << write.kind << " over " << target;
+            EXPECT_TRUE(error.startsWith(QStringLiteral("refusing to write "))) << error.toStdString();
+        }
+    }
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        EXPECT_EQ(Read(files[i]), before[i]) << files[i];
 }
