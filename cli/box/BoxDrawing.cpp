@@ -34,6 +34,17 @@ struct Item {
 
 std::string Mm(double value) { return FixedText(value, 0, 1); }
 
+/// A vent tube seen from the side: its length by its outer diameter.
+Item TubeSideView(const std::string& name, const VentInput& vent)
+{
+    Item tube;
+    tube.label = name + " (" + std::to_string(vent.count) + "), side view";
+    tube.width = vent.length;
+    tube.height = vent.diameter + 2 * vent.tubeWall;
+    tube.tube = true;
+    return tube;
+}
+
 int CountOf(const BoxPlan& plan, const std::string& part)
 {
     for (const CutPart& cut : plan.cutList)
@@ -68,22 +79,10 @@ std::vector<std::vector<Item>> Rows(const BoxPlan& plan)
     }
     for (const PlacedPanel& panel : plan.ventPanels)
         second.push_back(Face(plan, panel));
-    if (plan.vent.kind == VentKind::Tube) {
-        Item tube;
-        tube.label = "vent tube (" + std::to_string(plan.vent.count) + "), side view";
-        tube.width = plan.vent.length;
-        tube.height = plan.vent.diameter + 2 * plan.vent.tubeWall;
-        tube.tube = true;
-        second.push_back(tube);
-    }
-    if (plan.rearVent.kind == VentKind::Tube && !plan.rearTubeHoles.empty()) {
-        Item tube;
-        tube.label = "rear vent tube (" + std::to_string(plan.rearVent.count) + "), side view";
-        tube.width = plan.rearVent.length;
-        tube.height = plan.rearVent.diameter + 2 * plan.rearVent.tubeWall;
-        tube.tube = true;
-        second.push_back(tube);
-    }
+    if (plan.vent.kind == VentKind::Tube)
+        second.push_back(TubeSideView("vent tube", plan.vent));
+    if (plan.rearVent.kind == VentKind::Tube && !plan.rearTubeHoles.empty())
+        second.push_back(TubeSideView("rear vent tube", plan.rearVent));
     return {first, second};
 }
 
